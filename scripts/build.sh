@@ -8,7 +8,8 @@ preset=dev
 if [ "${1:-}" = "--preset" ]; then preset=$2; shift 2; fi
 exec flock /tmp/orvida-build-"$preset".lock sh -c '
   preset=$1; shift
-  [ -f build/$preset/build.ninja ] || cmake --preset "$preset" >/dev/null
+  # Configure every time: a folder that gained its CMakeLists.txt is picked up at once.
+  cmake --preset "$preset" >/dev/null
   if [ $# -gt 0 ]; then
     for t in "$@"; do set -- "$@" --target "$t"; shift; done
     cmake --build build/$preset "$@"
