@@ -40,6 +40,7 @@ function(suite_add_fuzzer name)
   endif()
   suite_warnings(${name})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_dependencies(fuzz_all ${name})
   if(SUITE_FUZZ)
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
     add_test(NAME ${name}
@@ -55,3 +56,5 @@ function(suite_add_fuzzer name)
 endfunction()
 
 set(SUITE_FUZZ_SECONDS 10 CACHE STRING "How long each fuzz target runs as a test")
+# Builds every fuzz target and only them (the fuzz build needs nothing else).
+add_custom_target(fuzz_all)

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Developer helper: configures (once) and builds targets of one preset while holding a lock, so
+# Developer helper: configures and builds targets of one preset while holding a lock, so
 # that several people working in one checkout share the build instead of fighting over it.
 #   scripts/build.sh [--preset dev] [target ...]
 set -eu

@@ -13,5 +13,5 @@ for preset in release asan; do
 done
 
 cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$jobs" --target fuzz_all
 ctest --preset fuzz -L '^fuzz$' -j "$jobs"
