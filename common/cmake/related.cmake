@@ -1,0 +1,9 @@
+# Related software: product ids, finding and starting sister programs, their command line.
+target_sources(common PRIVATE
+  src/product_id.cpp
+)
+
+suite_add_test(common_related_tests
+  SOURCES
+    tests/test_product_id.cpp
+  LIBS common)
