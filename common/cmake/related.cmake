@@ -9,3 +9,8 @@ suite_add_test(common_related_tests
     tests/test_product_id.cpp
     tests/test_related_software.cpp
   LIBS common)
+
+suite_add_fuzzer(common_product_id_fuzzer
+  SOURCE fuzz/fuzz_product_id.cpp
+  LIBS common
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/product_id)
