@@ -5,6 +5,7 @@
 #include "common/folders.h"
 #include "registry_names.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -220,6 +221,7 @@ Registry::LoadResult Registry::loadUserLocked(bool underFileLock)
     const ReadResult read = readWithStamp(m_paths.user, bytes, st, error);
     if (read == ReadResult::Missing) {
         m_user = RegistryTree();
+        m_userBytes.clear();
         m_userStamp = FileStamp();
         m_userUnreadable = false;
         return LoadResult::Ok;
@@ -235,10 +237,15 @@ Registry::LoadResult Registry::loadUserLocked(bool underFileLock)
         m_lastError = error;
         return LoadResult::IoError;
     }
+    if (read == ReadResult::Ok && m_userStamp.exists && !m_userUnreadable && bytes == m_userBytes) {
+        m_userStamp = stampOf<FileStamp>(st); // same bytes: no need to parse again
+        return LoadResult::Ok;
+    }
     if (read == ReadResult::Ok) {
         RegistryTree tree;
         if (tree.parse(bytes, &error)) {
             m_user = std::move(tree);
+            m_userBytes = std::move(bytes);
             m_userStamp = stampOf<FileStamp>(st);
             m_userUnreadable = false;
             return LoadResult::Ok;
@@ -275,6 +282,7 @@ Registry::LoadResult Registry::loadUserLocked(bool underFileLock)
     m_notices.push_back("The settings file \"" + m_paths.user.string() + "\" was damaged (" + error +
                         ") and was moved to \"" + aside + "\"; the settings start empty.");
     m_user = RegistryTree();
+    m_userBytes.clear();
     m_userStamp = FileStamp();
     m_userUnreadable = false;
     return LoadResult::Damaged;
@@ -451,9 +459,17 @@ RegistryStatus Registry::writeLocked(const RegistryBatch& batch, bool single)
     if (loadUserLocked(true) == LoadResult::IoError) {
         return fail(RegistryStatus::IoError, m_lastError);
     }
-    const std::string before = m_userStamp.exists ? m_user.serialize() : std::string();
 
-    RegistryTree tree = m_user;
+    // A batch that only creates and sets cannot fail from here on, so it edits the loaded
+    // tree in place; one with deletions may be refused half-way and works on a copy.
+    const bool mayFail = std::any_of(batch.m_changes.begin(), batch.m_changes.end(), [](const auto& c) {
+        return c.kind == RegistryBatch::Kind::DeleteValue || c.kind == RegistryBatch::Kind::DeleteKey;
+    });
+    RegistryTree copy;
+    if (mayFail) {
+        copy = m_user;
+    }
+    RegistryTree& tree = mayFail ? copy : m_user;
     RegistryStatus result = RegistryStatus::Ok;
     std::string shownThrough;
     for (const auto& change : batch.m_changes) {
@@ -498,18 +514,27 @@ RegistryStatus Registry::writeLocked(const RegistryBatch& batch, bool single)
 
     const std::string after = tree.serialize();
     if (after.size() > kRegistryMaxFileBytes) {
+        if (!mayFail) {
+            loadUserLocked(true); // drop the in-place edit
+        }
         return fail(RegistryStatus::TooLarge, "the settings file would exceed " +
                                                   std::to_string(kRegistryMaxFileBytes) + " bytes");
     }
-    if (after != before || !m_userStamp.exists) {
+    if (after != m_userBytes || !m_userStamp.exists) {
         std::string error;
         if (!writeFileAtomically(m_paths.user, after, &error)) {
+            if (!mayFail) {
+                loadUserLocked(true);
+            }
             return fail(RegistryStatus::IoError, error);
         }
         struct stat st {};
         m_userStamp = ::stat(m_paths.user.c_str(), &st) == 0 ? stampOf<FileStamp>(st) : FileStamp();
+        m_userBytes = after;
     }
-    m_user = std::move(tree);
+    if (mayFail) {
+        m_user = std::move(copy);
+    }
     if (result == RegistryStatus::ReadOnly) {
         return fail(result, "the read-only system registry still holds the " + shownThrough);
     }

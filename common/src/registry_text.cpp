@@ -126,6 +126,15 @@ void appendUtf8(std::string& out, uint32_t cp)
 
 std::string fold(std::string_view name)
 {
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(name);
+        for (char& c : out) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 0x20);
+            }
+        }
+        return out;
+    }
     std::u32string cps;
     if (!decodeUtf8(name, &cps)) {
         return std::string(name);

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -312,6 +313,104 @@ TEST_F(RegistryTest, SeesWritesOfAnotherStoreOnTheSameFile)
     ASSERT_EQ(second.setValue("K", "b", RegistryValue::fromDword(2)), RegistryStatus::Ok);
     EXPECT_EQ(first.value("K", "b")->dword, 2u);
     EXPECT_EQ(second.value("K", "a")->dword, 1u);
+}
+
+
+// Runs `body` in a child process and returns its pid; the child exits 0 when body returns true.
+template <typename Body>
+pid_t runChild(Body body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(body() ? 0 : 1);
+    }
+    return pid;
+}
+
+int waitExit(pid_t pid)
+{
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
+{
+    constexpr int kPerProcess = 1000;
+    // The test is about the lock, not the disk: on tmpfs the 2000 fsyncs cost nothing.
+    std::optional<TemporaryFolder> shm;
+    if (std::filesystem::is_directory("/dev/shm")) {
+        const char* old = std::getenv("TMPDIR");
+        const std::string saved = old ? old : "";
+        ::setenv("TMPDIR", "/dev/shm", 1);
+        shm.emplace("registry-race-");
+        old ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+        ASSERT_TRUE(shm->valid()) << shm->error();
+        m_paths.user = shm->path() / "registry.reg";
+    }
+    auto writer = [this](const char* name) {
+        return [this, name] {
+            Registry registry(m_paths);
+            for (int i = 0; i < kPerProcess; ++i) {
+                if (registry.setValue(std::string("Software\\Orvida\\") + name, "v" + std::to_string(i),
+                                      RegistryValue::fromDword(static_cast<uint32_t>(i))) != RegistryStatus::Ok) {
+                    return false;
+                }
+            }
+            return true;
+        };
+    };
+    const pid_t a = runChild(writer("A"));
+    const pid_t b = runChild(writer("B"));
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(waitExit(a), 0);
+    EXPECT_EQ(waitExit(b), 0);
+
+    Registry registry(m_paths);
+    EXPECT_TRUE(registry.takeNotices().empty());
+    for (const char* key : {"Software\\Orvida\\A", "Software\\Orvida\\B"}) {
+        const auto values = registry.values(key);
+        ASSERT_EQ(values.size(), static_cast<size_t>(kPerProcess)) << key;
+        for (int i = 0; i < kPerProcess; ++i) {
+            const auto v = registry.value(key, "v" + std::to_string(i));
+            ASSERT_TRUE(v) << key << " v" << i;
+            EXPECT_EQ(v->dword, static_cast<uint32_t>(i));
+        }
+    }
+}
+
+TEST_F(RegistryTest, KilledWriterLeavesAParseableFile)
+{
+    // The child keeps rewriting the file (each value written with a growing payload so that a
+    // write takes a while); we kill it at some point of a write, several times.
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = runChild([this] {
+            Registry registry(m_paths);
+            for (uint32_t i = 0;; ++i) {
+                registry.setValue("Software\\Orvida\\Kill", "v" + std::to_string(i % 500),
+                                  RegistryValue::fromString(std::string(200 + i % 500, 'x')));
+            }
+            return true;
+        });
+        ASSERT_GT(child, 0);
+        ::usleep(static_cast<useconds_t>(150000 + round * 70000));
+        ::kill(child, SIGKILL);
+        EXPECT_EQ(waitExit(child), 128 + SIGKILL);
+
+        std::string text;
+        ASSERT_TRUE(readFileCapped(m_paths.user, kRegistryMaxFileBytes, text));
+        RegistryTree tree;
+        std::string error;
+        EXPECT_TRUE(tree.parse(text, &error)) << "round " << round << ": " << error;
+        EXPECT_FALSE(tree.values("Software\\Orvida\\Kill").empty());
+        Registry after(m_paths);
+        EXPECT_TRUE(after.takeNotices().empty());
+        EXPECT_EQ(after.setValue("K", "after", RegistryValue::fromDword(round)), RegistryStatus::Ok)
+            << "the lock of the killed writer is released";
+    }
 }
 
 } // namespace

@@ -218,6 +218,7 @@ private:
     Paths m_paths;
     std::mutex m_mutex;
     RegistryTree m_user;
+    std::string m_userBytes; // the user file as last read or written, to skip unchanged writes
     RegistryTree m_system;
     FileStamp m_userStamp;
     FileStamp m_systemStamp;
