@@ -75,11 +75,12 @@ FlashcardStatus ExchangeFileReader::load(std::string_view bytes)
     for (size_t i = 0; i < count; ++i) {
         ends[i] = readLe32(bytes, kExchangeHeaderBytes + 4 * i);
     }
-    m_bytes.assign(bytes);
+    // Every field is taken before m_bytes changes: `bytes` may view the bytes held so far.
     m_name = fieldText(bytes, kExchangeRecordOffset, kExchangeNameBytes);
     m_language1 = readLe16(bytes, kExchangeRecordOffset + 32);
     m_language2 = readLe16(bytes, kExchangeRecordOffset + 34);
     m_endOffsets = std::move(ends);
+    m_bytes = std::string(bytes);
     m_loaded = true;
     return FlashcardStatus::Ok;
 }

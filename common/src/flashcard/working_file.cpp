@@ -61,12 +61,13 @@ FlashcardStatus WorkingFileReader::load(std::string_view bytes)
     for (size_t i = 0; i < count; ++i) {
         ends[i] = readLe32(bytes, kWorkingHeaderBytes + 4 * i);
     }
-    m_bytes.assign(bytes);
+    // Every field is taken before m_bytes changes: `bytes` may view the bytes held so far.
     m_name = fieldText(bytes, 0, kMaxNameBytes);
     m_language1 = readLe16(bytes, 16);
     m_language2 = readLe16(bytes, 18);
     m_flags = readLe16(bytes, 20);
     m_endOffsets = std::move(ends);
+    m_bytes = std::string(bytes);
     m_loaded = true;
     return FlashcardStatus::Ok;
 }

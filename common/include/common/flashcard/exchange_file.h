@@ -39,11 +39,14 @@ public:
     // The same checks on the bytes of a file (only its first kMaxExchangeFileBytes are used).
     [[nodiscard]] FlashcardStatus load(std::string_view bytes);
 
+    // True once a load succeeded.
     bool isLoaded() const { return m_loaded; }
     // The inner name up to its NUL (at most 32 bytes), in the system ANSI code page.
     const std::string& name() const { return m_name; }
+    // The two language identifiers as stored (mask with primaryLanguageId to look them up).
     uint16_t language1() const { return m_language1; }
     uint16_t language2() const { return m_language2; }
+    // N of the file; 0 before a successful load.
     size_t entryCount() const { return m_endOffsets.size(); }
 
     // Decodes entry `index`. NoSuchEntry for index >= entryCount() (out untouched); DamagedEntry
@@ -73,6 +76,7 @@ public:
     // (beyond 2000) refuse it and leave the writer unchanged.
     [[nodiscard]] FlashcardStatus add(const CWordPair& pair);
 
+    // Entries added so far.
     size_t entryCount() const { return m_endOffsets.size(); }
 
     // The whole file. NameTooLong when the name exceeds 31 bytes. A file with 0 entries is

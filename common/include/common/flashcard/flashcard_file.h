@@ -33,20 +33,24 @@ public:
     // The same on the bytes of a file; path() becomes empty.
     [[nodiscard]] FlashcardStatus load(std::string_view bytes, unsigned mode = kOpenAny);
 
+    // Forgets the file; the object is then as newly made.
     void close();
 
+    // Whether a form opened, which one, and the path it was opened from.
     bool isOpen() const { return m_form != FileForm::None; }
     FileForm form() const { return m_form; }
     const std::filesystem::path& path() const { return m_path; }
 
     // At most 15 bytes: an exchange file's inner name is cut to its first 15.
     const std::string& name() const { return m_name; }
+    // The two language identifiers as stored (mask with primaryLanguageId to look them up).
     uint16_t language1() const { return m_language1; }
     uint16_t language2() const { return m_language2; }
     // 0 for an exchange file; the stored flags for a working file.
     uint16_t flags() const { return m_flags; }
     // True for a working file whose flags have bit 0 set; exchange files are never editable.
     bool isEditable() const { return m_form == FileForm::Working && (m_flags & kWorkingFlagEditable); }
+    // The number of end offsets held; 0 when closed.
     size_t entryCount() const;
 
     // Decodes entry `index`: NoSuchEntry when closed or index >= entryCount(), DamagedEntry

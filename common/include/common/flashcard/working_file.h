@@ -37,12 +37,16 @@ public:
     // The same checks on the bytes of a file (only its first kMaxWorkingFileBytes are used).
     [[nodiscard]] FlashcardStatus load(std::string_view bytes);
 
+    // True once a load succeeded.
     bool isLoaded() const { return m_loaded; }
     // The name up to its NUL, at most 15 bytes, in language 1's code page.
     const std::string& name() const { return m_name; }
+    // The two language identifiers as stored (mask with primaryLanguageId to look them up).
     uint16_t language1() const { return m_language1; }
     uint16_t language2() const { return m_language2; }
+    // The flags word; bit 0 (kWorkingFlagEditable) marks an editable working copy.
     uint16_t flags() const { return m_flags; }
+    // N of the file; 0 before a successful load.
     size_t entryCount() const { return m_endOffsets.size(); }
 
     // Decodes entry `index`. NoSuchEntry for index >= entryCount() (out untouched); DamagedEntry
@@ -80,6 +84,7 @@ public:
     // EntryTooLarge above 1025 bytes, TooManyEntries beyond 10000.
     [[nodiscard]] FlashcardStatus addEncoded(std::string_view entry);
 
+    // Entries added so far.
     size_t entryCount() const { return m_endOffsets.size(); }
 
     // The whole file. NameTooLong when the name exceeds 15 bytes.
