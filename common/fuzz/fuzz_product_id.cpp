@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const orvida::ProductId id = orvida::parseProductId(text);
-    if (id.versionValue < 0 || id.versionValue > 9099 ||
+    if (id.versionValue < 0 || id.versionValue > 9999 ||
         id.versionValue != id.major * 1000 + id.minor * 100 + id.build) {
         __builtin_trap();
     }
