@@ -1,0 +1,72 @@
+#include "blob_writer.h"
+
+namespace orvida::lexc {
+namespace {
+
+std::size_t rawWords(const std::vector<std::string>& words)
+{
+    std::size_t n = 0;
+    for (const auto& w : words) n += w.size() + 1;
+    return n;
+}
+
+std::size_t rawLinks(const std::vector<dict::LinkRecordInput>& recs)
+{
+    std::size_t n = 0;
+    for (const auto& r : recs) {
+        n += 1;
+        for (std::size_t i = 0; i < r.values.size(); ++i) {
+            n += std::to_string(r.values[i]).size() + 1 + std::to_string(r.attributes[i]).size() + 1;
+        }
+    }
+    return n;
+}
+
+bool words(Blob& b, int id, const char* role, const std::vector<std::string>& list, std::string& error)
+{
+    b.id = id;
+    b.role = role;
+    b.entries = list.size();
+    b.rawBytes = rawWords(list);
+    dict::WordListOptions opt;
+    opt.blockSize = 8;
+    const dict::EncodeStatus s = dict::encodeWordList(std::span<const std::string>(list), opt, b.bytes);
+    if (s != dict::EncodeStatus::Ok) {
+        error = std::string("list ") + std::to_string(id) + ": " + dict::toString(s);
+        return false;
+    }
+    return true;
+}
+
+bool links(Blob& b, int id, const char* role, const std::vector<dict::LinkRecordInput>& list,
+           std::string& error)
+{
+    b.id = id;
+    b.role = role;
+    b.entries = list.size();
+    b.rawBytes = rawLinks(list);
+    dict::LinkListOptions opt;
+    opt.blockSize = 256;
+    const dict::EncodeStatus s = dict::encodeLinkList(list, opt, b.bytes);
+    if (s != dict::EncodeStatus::Ok) {
+        error = std::string("list ") + std::to_string(id) + ": " + dict::toString(s);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string blobFileName(int id) { return "lexbase_" + std::to_string(id) + ".bin"; }
+
+bool encodeBlobs(const CompiledDictionary& d, std::array<Blob, 6>& blobs, std::string& error)
+{
+    return words(blobs[0], 105, "English headwords", d.english, error) &&
+           words(blobs[1], 104, "Bulgarian headwords", d.bulgarian, error) &&
+           links(blobs[2], 103, "English translations", d.englishLinks, error) &&
+           links(blobs[3], 102, "Bulgarian translations", d.bulgarianLinks, error) &&
+           words(blobs[4], 111, "transcriptions", d.transcriptions, error) &&
+           links(blobs[5], 110, "transcription links", d.transcriptionLinks, error);
+}
+
+} // namespace orvida::lexc
