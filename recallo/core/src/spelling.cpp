@@ -109,9 +109,10 @@ bool oneInsertion(const Text& longer, const Text& shorter)
 
 } // namespace
 
-std::string spellingKey(std::string_view text)
+namespace {
+
+std::string encode(const Text& t)
 {
-    const Text t = normalise(text);
     std::u16string u16;
     for (char32_t c : t) {
         if (c >= 0x10000) {
@@ -122,6 +123,17 @@ std::string spellingKey(std::string_view text)
         }
     }
     return orvida::codepage::utf16ToUtf8(u16);
+}
+
+} // namespace
+
+std::string spellingKey(std::string_view text) { return encode(normalise(text)); }
+
+std::string upperCaseUtf8(std::string_view text)
+{
+    Text t = decode(text);
+    for (char32_t& c : t) c = upper(c);
+    return encode(t);
 }
 
 SpellingVerdict judgeSpelling(std::string_view typed, std::string_view expected)

@@ -19,6 +19,9 @@ enum class SpellingVerdict {
 // missing letter are one mistake, anything else is wrong. Pure and thread-safe.
 [[nodiscard]] SpellingVerdict judgeSpelling(std::string_view typed, std::string_view expected);
 
+// `text` (UTF-8) with Latin, Greek and Cyrillic letters in upper case.
+[[nodiscard]] std::string upperCaseUtf8(std::string_view text);
+
 // The normalised form judgeSpelling compares, as UTF-8 (for tests and messages).
 [[nodiscard]] std::string spellingKey(std::string_view text);
 
