@@ -14,3 +14,8 @@ suite_add_fuzzer(common_product_id_fuzzer
   SOURCE fuzz/fuzz_product_id.cpp
   LIBS common
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/product_id)
+
+suite_add_fuzzer(common_related_command_line_fuzzer
+  SOURCE fuzz/fuzz_related_command_line.cpp
+  LIBS common
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/related_command_line)

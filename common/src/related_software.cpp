@@ -1,6 +1,8 @@
 #include "common/related_software.h"
 
+#include "common/base64.h"
 #include "common/codepage.h"
+#include "common/process.h"
 #include "common/registry.h"
 
 #include <array>
@@ -181,6 +183,90 @@ unsigned ansiCodePageForLanguage(int langId)
         }
     }
     return 1252;
+}
+
+std::vector<std::string> relatedArguments(std::u16string_view word, int langId)
+{
+    if (word.empty()) {
+        return {};
+    }
+    const unsigned codePage = ansiCodePageForLanguage(langId);
+    std::string bytes = codepage::fromUtf16(word, codePage);
+    if (bytes.size() > kRelatedWordMaxBytes) {
+        size_t cut = kRelatedWordMaxBytes;
+        if (codePage == codepage::kUtf8) {
+            while (cut > 0 && (uint8_t(bytes[cut]) & 0xC0) == 0x80) {
+                --cut; // bytes[cut] continues a sequence: drop the whole sequence
+            }
+        }
+        bytes.resize(cut);
+    }
+    return {"-W", base64::encode(bytes), "-L", std::string(commandLineLanguageCode(langId))};
+}
+
+LaunchResult LaunchRelated(const std::filesystem::path& executable,
+                           const std::vector<std::string>& arguments,
+                           const std::filesystem::path& workingFolder, std::string* message)
+{
+    if (executable.empty()) {
+        return LaunchResult::NotInstalled;
+    }
+    const StartResult started = startDetached(executable, arguments, workingFolder);
+    if (message != nullptr) {
+        *message = started.message;
+    }
+    return started.ok() ? LaunchResult::Started : LaunchResult::Failed;
+}
+
+LaunchResult LaunchRelated(const std::optional<RelatedProduct>& product, std::u16string_view word,
+                           int langId, std::string* message)
+{
+    if (!product || product->executable.empty()) {
+        return LaunchResult::NotInstalled;
+    }
+    return LaunchRelated(product->executable, relatedArguments(word, langId), product->location,
+                         message);
+}
+
+std::optional<RelatedRequest> ParseRelatedCommandLine(std::span<const std::string> arguments)
+{
+    if (arguments.size() < 4 || arguments[0] != "-W" || arguments[2] != "-L") {
+        return std::nullopt;
+    }
+    const std::optional<int> langId = languageFromCommandLineCode(arguments[3]);
+    if (!langId) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    if (base64::decode(arguments[1], bytes, kRelatedWordMaxBytes) != base64::DecodeError::None) {
+        return std::nullopt;
+    }
+    // The sender wrote a C string: its text ends at the first NUL.
+    if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
+        bytes.resize(nul);
+    }
+    const unsigned codePage = ansiCodePageForLanguage(*langId);
+    std::u16string word;
+    if (codePage == codepage::kUtf8) {
+        bool hadErrors = false;
+        word = codepage::utf8ToUtf16(bytes, &hadErrors);
+        if (hadErrors) {
+            return std::nullopt;
+        }
+    } else {
+        word = codepage::toUtf16(bytes, codePage);
+    }
+    if (word.size() > kRelatedWordMaxUnits) {
+        size_t cut = kRelatedWordMaxUnits;
+        if (word[cut - 1] >= 0xD800 && word[cut - 1] <= 0xDBFF) {
+            --cut;
+        }
+        word.resize(cut);
+    }
+    if (word.empty()) {
+        return std::nullopt;
+    }
+    return RelatedRequest{std::move(word), *langId};
 }
 
 } // namespace orvida

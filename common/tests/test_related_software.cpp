@@ -1,6 +1,7 @@
 #include "common/related_software.h"
 
 #include "common/atomic_file.h"
+#include "common/base64.h"
 #include "common/codepage.h"
 #include "common/folders.h"
 #include "common/registry.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <set>
 
 using namespace orvida;
@@ -165,4 +167,169 @@ TEST(RelatedTables, SisterPrograms)
     EXPECT_EQ(relatedProgram(RelatedKind::FlashCards).displayName, "Recallo");
     EXPECT_EQ(relatedProgram(RelatedKind::FlashCards).pageAddress, "https://www.orvida.example/recallo");
     EXPECT_EQ(relatedProgram(RelatedKind::PhraseBook).displayName, "Parlando");
+}
+
+namespace {
+
+std::vector<std::string> lookUpArgs(const std::string& word, const std::string& code)
+{
+    return {"-W", word, "-L", code};
+}
+
+} // namespace
+
+TEST(RelatedCommandLine, AnAccentedFrenchWordTravelsAsItsCodePageBytes)
+{
+    const std::vector<std::string> args = relatedArguments(u"caf\u00e9", 12);
+    // Reference: printf 'caf\xe9' | base64
+    EXPECT_EQ(args, (std::vector<std::string>{"-W", "Y2Fm6Q==", "-L", "FRE"}));
+    const auto request = ParseRelatedCommandLine(args);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->word, u"caf\u00e9");
+    EXPECT_EQ(request->langId, 12);
+}
+
+TEST(RelatedCommandLine, WordsRoundTripInTheirLanguagesPages)
+{
+    const std::pair<std::u16string, int> words[] = {
+        {u"\u0434\u0443\u043c\u0430", 2},                // Bulgarian, 1251
+        {u"\u0441\u043b\u043e\u0432\u043e", 1049},       // Russian as a full identifier
+        {u"G\u00fc\u00e7l\u00fc", 31},                   // Turkish, 1254
+        {u"\u3072\u3089\u304c\u306a", 250},              // Japanese kana, as UTF-8
+        {u"n\u01d0 h\u01ceo \U0001F600", 241},           // romanisation with tone marks
+        {u"two words", 9},
+    };
+    for (const auto& [word, lang] : words) {
+        const auto args = relatedArguments(word, lang);
+        ASSERT_EQ(args.size(), 4u);
+        EXPECT_EQ(args[3], commandLineLanguageCode(lang));
+        const auto request = ParseRelatedCommandLine(args);
+        ASSERT_TRUE(request.has_value()) << args[1];
+        EXPECT_TRUE(request->word == word) << args[1];
+        EXPECT_EQ(request->langId, lang & 0x3FF);
+    }
+}
+
+TEST(RelatedCommandLine, TheCallerCutsAndReplacesWhatDoesNotFit)
+{
+    EXPECT_TRUE(relatedArguments(u"", 9).empty());
+
+    std::string bytes;
+    ASSERT_EQ(base64::decode(relatedArguments(u"\u03a9mega", 12)[1], bytes), base64::DecodeError::None);
+    EXPECT_EQ(bytes, "?mega");
+
+    ASSERT_EQ(base64::decode(relatedArguments(std::u16string(300, u'x'), 9)[1], bytes),
+              base64::DecodeError::None);
+    EXPECT_EQ(bytes, std::string(256, 'x'));
+
+    // 100 three-byte characters: the cut falls inside the 86th, which is left out whole.
+    const auto args = relatedArguments(std::u16string(100, u'\u65e5'), 250);
+    ASSERT_EQ(base64::decode(args[1], bytes), base64::DecodeError::None);
+    EXPECT_EQ(bytes.size(), 255u);
+    const auto request = ParseRelatedCommandLine(args);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->word, std::u16string(85, u'\u65e5'));
+}
+
+TEST(RelatedCommandLine, TheReceiverRefusesWhatItCannotUse)
+{
+    const std::string tooLong = base64::encode(std::string(257, 'a'));
+    const std::vector<std::string> refused[] = {
+        {},
+        {"-W", "Y2Fm6Q=="},
+        {"-W", "Y2Fm6Q==", "-L"},
+        {"-L", "FRE", "-W", "Y2Fm6Q=="},
+        {"-w", "Y2Fm6Q==", "-L", "FRE"},
+        {"--W", "Y2Fm6Q==", "-L", "FRE"},
+        lookUpArgs("Y2Fm6Q==", "FR"),
+        lookUpArgs("Y2Fm6Q==", "FRENCH"),
+        lookUpArgs("Y2Fm6Q==", "Unknown"),
+        lookUpArgs("Y2Fm6Q", "FRE"),    // no fill
+        lookUpArgs("Y2Fm 6Q==", "FRE"), // white space
+        lookUpArgs("Y2Fm6Q=a", "FRE"),
+        lookUpArgs(tooLong, "ENG"),
+        lookUpArgs("", "ENG"),
+        lookUpArgs("AA==", "ENG"),      // a NUL byte: the word is empty
+        lookUpArgs("/w==", "JPNKN"),    // 0xFF is no UTF-8
+    };
+    for (const auto& args : refused) {
+        EXPECT_FALSE(ParseRelatedCommandLine(args).has_value())
+            << (args.size() > 1 ? args[1] : "") << " " << (args.size() > 3 ? args[3] : "");
+    }
+
+    const auto request = ParseRelatedCommandLine(
+        std::vector<std::string>{"-W", base64::encode(std::string(256, 'a')), "-L", "eng", "ignored"});
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->word, std::u16string(255, u'a'));
+    EXPECT_EQ(request->langId, 9);
+
+    const auto cut = ParseRelatedCommandLine(lookUpArgs(base64::encode(std::string("ab\0cd", 5)), "CHICSM"));
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->word, u"ab");
+    EXPECT_EQ(cut->langId, 246);
+}
+
+namespace {
+
+// Waits for a file the started program writes when it is done (it is not our child).
+bool waitForFile(const std::filesystem::path& path)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (std::filesystem::exists(path)) {
+            return true;
+        }
+        ::usleep(10 * 1000);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(RelatedRegistry, LaunchingStartsTheEntrysProgramWithTheWord)
+{
+    const std::filesystem::path home = m_folder.path() / "Parlando";
+    ASSERT_TRUE(createFolders(home));
+    const std::filesystem::path program = home / "parlando";
+    // The stand-in program records its working folder and arguments, one per line.
+    ASSERT_TRUE(writeFileAtomically(program,
+                                    "#!/bin/sh\n"
+                                    "out=\"$(dirname \"$0\")/call\"\n"
+                                    "pwd > \"$out.tmp\"\n"
+                                    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.tmp\"; done\n"
+                                    "mv \"$out.tmp\" \"$out\"\n"));
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    writeSystem(entry("PV-WIND-ENBG-T-1000",
+                      "\"Location\"=\"" + home.string() + "\"\n\"Executable\"=\"" + program.string() + "\"\n"));
+    Registry registry(m_paths);
+    const auto product = FindRelatedProduct(registry, relatedProductPrefix(RelatedKind::PhraseBook, "ENBG"));
+
+    std::string message;
+    ASSERT_EQ(LaunchRelated(product, u"d\u00e9j\u00e0 vu", 12, &message), LaunchResult::Started) << message;
+    ASSERT_TRUE(waitForFile(home / "call"));
+    std::string recorded;
+    ASSERT_TRUE(readFileCapped(home / "call", 4096, recorded));
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = recorded.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(recorded.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 5u) << recorded;
+    EXPECT_EQ(std::filesystem::path(lines[0]), std::filesystem::canonical(home));
+    const auto request = ParseRelatedCommandLine(std::span(lines).subspan(1));
+    ASSERT_TRUE(request.has_value()) << recorded;
+    EXPECT_EQ(request->word, u"d\u00e9j\u00e0 vu");
+    EXPECT_EQ(request->langId, 12);
+}
+
+TEST_F(RelatedRegistry, LaunchReportsMissingAndBrokenPrograms)
+{
+    EXPECT_EQ(LaunchRelated(std::nullopt), LaunchResult::NotInstalled);
+    RelatedProduct noExecutable;
+    noExecutable.location = m_folder.path().string();
+    EXPECT_EQ(LaunchRelated(noExecutable), LaunchResult::NotInstalled);
+
+    RelatedProduct missing = noExecutable;
+    missing.executable = (m_folder.path() / "no-such-program").string();
+    std::string message;
+    EXPECT_EQ(LaunchRelated(missing, u"word", 9, &message), LaunchResult::Failed);
+    EXPECT_FALSE(message.empty());
 }

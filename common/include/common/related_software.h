@@ -2,6 +2,7 @@
 
 #include "common/product_id.h"
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,5 +86,45 @@ std::optional<int> languageFromCommandLineCode(std::string_view code);
 // page is a double-byte or Thai page, which the conversion module lacks, use UTF-8 (65001), so
 // their words survive; unknown languages use the system code page (1252).
 unsigned ansiCodePageForLanguage(int langId);
+
+// Longest word on the command line, in bytes of its code page, and after decoding, in units.
+inline constexpr size_t kRelatedWordMaxBytes = 256;
+inline constexpr size_t kRelatedWordMaxUnits = 255;
+
+// The caller's arguments for a look-up: {"-W", Base64 of the word's bytes, "-L", code}. The
+// word is converted to ansiCodePageForLanguage(langId) (a character the page lacks becomes
+// "?") and cut to 256 bytes without splitting a UTF-8 sequence. Empty for an empty word.
+std::vector<std::string> relatedArguments(std::u16string_view word, int langId);
+
+enum class LaunchResult {
+    Started,
+    NotInstalled, // no entry, or its Executable is empty: show the "not installed" dialog
+    Failed,       // the program could not be started
+};
+
+// Starts `executable` detached with `arguments` in `workingFolder` (empty: ours).
+// *message (when given) says why a start failed.
+LaunchResult LaunchRelated(const std::filesystem::path& executable,
+                           const std::vector<std::string>& arguments,
+                           const std::filesystem::path& workingFolder,
+                           std::string* message = nullptr);
+
+// Starts a found product in its Location, with the look-up arguments when `word` is not
+// empty. NotInstalled when `product` is empty or has no Executable.
+LaunchResult LaunchRelated(const std::optional<RelatedProduct>& product, std::u16string_view word = {},
+                           int langId = 0, std::string* message = nullptr);
+
+// A look-up request received on the command line.
+struct RelatedRequest {
+    std::u16string word; // 1 to 255 UTF-16 units
+    int langId = 0;      // from the command-line language table
+};
+
+// Reads the arguments after the program name. They must begin with "-W", the word, "-L" and
+// the code (anything after is ignored). The code is compared whole, so codes longer than three
+// letters ("JPNKN", "CHICSM") are accepted. Nothing when the pattern does not match, the code
+// is unknown, the Base64 is not canonical or decodes to more than 256 bytes, the bytes are not
+// valid in the language's code page, or the word is empty (a NUL byte ends the word).
+std::optional<RelatedRequest> ParseRelatedCommandLine(std::span<const std::string> arguments);
 
 } // namespace orvida
