@@ -62,6 +62,9 @@ LanguageTables makeEnglish()
         t.alphabet[i] = static_cast<std::uint8_t>('A' + i);
     }
     t.alphabetLength = 26;
+    for (const PhoneticSymbol& s : kPhoneticSymbols) {
+        t.phonetic[s.byte] = s.character;
+    }
     return t;
 }
 

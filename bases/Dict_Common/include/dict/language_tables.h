@@ -33,6 +33,9 @@ struct LanguageTables {
     // The alphabet of the letter operations, in code-page bytes.
     std::array<std::uint8_t, 32> alphabet{};
     int alphabetLength = 0;
+    // Stored transcription bytes that stand for another character (0: the byte stands for
+    // itself). Only the language whose words carry transcriptions fills it.
+    std::array<char32_t, 256> phonetic{};
 };
 
 } // namespace orvida::dict
