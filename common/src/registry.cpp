@@ -288,6 +288,14 @@ Registry::LoadResult Registry::loadUserLocked(bool underFileLock)
     return LoadResult::Damaged;
 }
 
+void Registry::discardEdits()
+{
+    // Forget the bytes too, or the reload would keep the edited tree as unchanged.
+    m_userBytes.clear();
+    m_userStamp = FileStamp();
+    loadUserLocked(true);
+}
+
 void Registry::refreshIfChanged()
 {
     FileStamp user;
@@ -515,7 +523,7 @@ RegistryStatus Registry::writeLocked(const RegistryBatch& batch, bool single)
     const std::string after = tree.serialize();
     if (after.size() > kRegistryMaxFileBytes) {
         if (!mayFail) {
-            loadUserLocked(true); // drop the in-place edit
+            discardEdits();
         }
         return fail(RegistryStatus::TooLarge, "the settings file would exceed " +
                                                   std::to_string(kRegistryMaxFileBytes) + " bytes");
@@ -524,7 +532,7 @@ RegistryStatus Registry::writeLocked(const RegistryBatch& batch, bool single)
         std::string error;
         if (!writeFileAtomically(m_paths.user, after, &error)) {
             if (!mayFail) {
-                loadUserLocked(true);
+                discardEdits();
             }
             return fail(RegistryStatus::IoError, error);
         }

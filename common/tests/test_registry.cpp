@@ -316,6 +316,52 @@ TEST_F(RegistryTest, SeesWritesOfAnotherStoreOnTheSameFile)
 }
 
 
+TEST_F(RegistryTest, RefusedWritesLeaveStoreAndFileAsTheyWere)
+{
+    Registry registry(m_paths);
+    ASSERT_EQ(registry.setValue("K", "kept", RegistryValue::fromDword(1)), RegistryStatus::Ok);
+    const std::string before = readUser();
+
+    // Six values of 1 MiB each are fine one by one but make a file over the 16 MiB cap.
+    RegistryBatch huge;
+    for (int i = 0; i < 6; ++i) {
+        huge.setBinary("K", "big" + std::to_string(i), std::vector<uint8_t>(kRegistryMaxDataBytes, 0xAB));
+    }
+    EXPECT_EQ(registry.apply(huge), RegistryStatus::TooLarge);
+    EXPECT_FALSE(registry.value("K", "big0")) << "the refused batch is not visible in memory either";
+    EXPECT_EQ(readUser(), before);
+
+    RegistryBatch badName;
+    badName.setDword("K", "fine", 1);
+    badName.setDword("K\\\\bad", "x", 1);
+    EXPECT_EQ(registry.apply(badName), RegistryStatus::InvalidName);
+    EXPECT_FALSE(registry.value("K", "fine"));
+    EXPECT_EQ(readUser(), before);
+}
+
+TEST_F(RegistryTest, UnreadableUserFileIsNeverOverwritten)
+{
+    // A folder where the file should be cannot be read as a file; saving must not replace it.
+    ASSERT_TRUE(createFolders(m_paths.user));
+    Registry registry(m_paths);
+    EXPECT_EQ(registry.takeNotices().size(), 1u);
+    EXPECT_EQ(registry.setValue("K", "v", RegistryValue::fromDword(1)), RegistryStatus::IoError);
+    EXPECT_FALSE(registry.lastError().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(m_paths.user));
+}
+
+TEST_F(RegistryTest, DamagedSystemFileIsIgnoredButKept)
+{
+    writeSystem("[HKEY_CURRENT_USER\\A]\n\"x\"=bogus\n");
+    Registry registry(m_paths);
+    const auto notices = registry.takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("system"), std::string::npos) << notices[0];
+    EXPECT_FALSE(registry.keyExists("A"));
+    EXPECT_TRUE(std::filesystem::exists(m_paths.system)) << "the read-only layer is not moved";
+    EXPECT_EQ(registry.setValue("A", "x", RegistryValue::fromDword(1)), RegistryStatus::Ok);
+}
+
 // Runs `body` in a child process and returns its pid; the child exits 0 when body returns true.
 template <typename Body>
 pid_t runChild(Body body)

@@ -212,6 +212,7 @@ private:
     LoadResult loadUserLocked(bool underFileLock);
     void loadSystem();
     void refreshIfChanged();
+    void discardEdits();
     RegistryStatus writeLocked(const RegistryBatch& batch, bool single);
     RegistryStatus fail(RegistryStatus status, std::string message);
 
