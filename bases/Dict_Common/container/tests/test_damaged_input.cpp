@@ -71,7 +71,7 @@ const Kind kKinds[] = {{"dict words", kDictWordList},
                        {"dict links", kDictLinkList},
                        {"phrase variants", kPhraseVariants}};
 
-TEST(DamagedContainers, EveryTruncationIsRefusedAtOpen)
+TEST(ContainerDamagedHeads, EveryTruncationIsRefusedAtOpen)
 {
     // The coding tables come last, so a blob cut anywhere loses part of them.
     for (const Kind& k : kKinds) {
@@ -92,7 +92,7 @@ TEST(DamagedContainers, EveryTruncationIsRefusedAtOpen)
     }
 }
 
-TEST(DamagedContainers, FlippedBytesNeverLeadOutsideTheBlob)
+TEST(ContainerDamagedHeads, FlippedBytesNeverLeadOutsideTheBlob)
 {
     std::mt19937 rng(99);
     for (const Kind& k : kKinds) {
@@ -112,7 +112,7 @@ TEST(DamagedContainers, FlippedBytesNeverLeadOutsideTheBlob)
     }
 }
 
-TEST(DamagedContainers, BadHeadsAndIndexesAreRefusedWithTheirReason)
+TEST(ContainerDamagedHeads, BadHeadsAndIndexesAreRefusedWithTheirReason)
 {
     struct Case {
         const char* name;
@@ -153,7 +153,7 @@ TEST(DamagedContainers, BadHeadsAndIndexesAreRefusedWithTheirReason)
     }
 }
 
-TEST(DamagedContainers, HugeEntryCountInASmallBlobIsRefused)
+TEST(ContainerDamagedHeads, HugeEntryCountInASmallBlobIsRefused)
 {
     std::vector<std::uint8_t> blob = encodedWords(kDictWordList);
     blob[8] = blob[9] = blob[10] = 0xFF;
@@ -161,7 +161,7 @@ TEST(DamagedContainers, HugeEntryCountInASmallBlobIsRefused)
     EXPECT_EQ(reader.open(blob, kDictWordList), OpenStatus::BadBlockIndex);
 }
 
-TEST(DamagedContainers, ReadersRefuseTheOtherListKind)
+TEST(ContainerDamagedHeads, ReadersRefuseTheOtherListKind)
 {
     const std::vector<std::uint8_t> words = encodedWords(kDictWordList);
     LinkListReader links;
@@ -171,7 +171,7 @@ TEST(DamagedContainers, ReadersRefuseTheOtherListKind)
     EXPECT_EQ(reader.open(words, kPhraseTextPool), OpenStatus::BadTag);
 }
 
-TEST(CodeTreeReading, RefusesLoopsAndReferencesPastTheNodes)
+TEST(ContainerCodeTreeReading, RefusesLoopsAndReferencesPastTheNodes)
 {
     struct Case {
         const char* name;
@@ -195,7 +195,7 @@ TEST(CodeTreeReading, RefusesLoopsAndReferencesPastTheNodes)
     }
 }
 
-TEST(CodeTreeReading, DecodesCodesLongerThanTheLookupTable)
+TEST(ContainerCodeTreeReading, DecodesCodesLongerThanTheLookupTable)
 {
     // A chain: symbol k has code 1^k 0 for k < 15, symbol 15 has 1^15.
     std::vector<std::pair<BitAssembler::Child, BitAssembler::Child>> nodes;
@@ -269,7 +269,7 @@ std::vector<std::uint8_t> oneBlockLinkList(const std::string& records, std::uint
     return a.bytes();
 }
 
-TEST(DamagedRecords, UndecodableRecordsAreMalformed)
+TEST(ContainerDamagedRecords, UndecodableRecordsAreMalformed)
 {
     struct Case {
         const char* name;
@@ -306,7 +306,7 @@ TEST(DamagedRecords, UndecodableRecordsAreMalformed)
     }
 }
 
-TEST(DamagedRecords, WellFormedControlsOfTheHandMadeLists)
+TEST(ContainerDamagedRecords, WellFormedControlsOfTheHandMadeLists)
 {
     // The same builders with good records, so the failures above are the records' fault.
     const std::vector<std::uint8_t> wordBlob = oneBlockWordList("00" "1" "00" "01" "0" "0" "1", 4, 3);

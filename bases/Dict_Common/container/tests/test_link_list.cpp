@@ -90,9 +90,9 @@ struct HandBuiltCase {
     bool wide;
 };
 
-class HandBuiltLinkList : public ::testing::TestWithParam<HandBuiltCase> {};
+class ContainerHandBuiltLinkList : public ::testing::TestWithParam<HandBuiltCase> {};
 
-TEST_P(HandBuiltLinkList, DecodesRunsRepeatsAndEveryValueClass)
+TEST_P(ContainerHandBuiltLinkList, DecodesRunsRepeatsAndEveryValueClass)
 {
     const std::vector<std::uint8_t> blob = handBuiltLinkList(GetParam().format.index, GetParam().wide);
     LinkListReader reader;
@@ -119,7 +119,7 @@ TEST_P(HandBuiltLinkList, DecodesRunsRepeatsAndEveryValueClass)
     EXPECT_EQ(reader.read(5), DecodeStatus::OutOfRange);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, HandBuiltLinkList,
+INSTANTIATE_TEST_SUITE_P(Formats, ContainerHandBuiltLinkList,
                          ::testing::Values(HandBuiltCase{"narrow", kDictLinkList, false},
                                            HandBuiltCase{"wide", kDictLinkList, true},
                                            HandBuiltCase{"packed", kPhraseVariants, false}),
@@ -190,9 +190,9 @@ struct RoundTripCase {
     TableWidth width;
 };
 
-class LinkListRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+class ContainerLinkListRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(LinkListRoundTrip, GivesBackEveryRecord)
+TEST_P(ContainerLinkListRoundTrip, GivesBackEveryRecord)
 {
     const RoundTripCase& c = GetParam();
     LinkListOptions options;
@@ -239,7 +239,7 @@ TEST_P(LinkListRoundTrip, GivesBackEveryRecord)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, LinkListRoundTrip,
+INSTANTIATE_TEST_SUITE_P(Layouts, ContainerLinkListRoundTrip,
                          ::testing::Values(RoundTripCase{"narrow8", kDictLinkList, 8, TableWidth::Narrow},
                                            RoundTripCase{"narrow256", kDictLinkList, 256, TableWidth::Narrow},
                                            RoundTripCase{"wide8", kDictLinkList, 8, TableWidth::Wide},
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LinkListRoundTrip,
                                            RoundTripCase{"packed256", kPhraseVariants, 256, TableWidth::Auto}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(LinkListEncoder, UsesRunCount128OnlyForRepeatsInsideABlock)
+TEST(ContainerLinkListEncoder, UsesRunCount128OnlyForRepeatsInsideABlock)
 {
     // Two equal records in one block share their attributes; the same pair split across a
     // block start must code the second one in full. The blob size shows which happened.
@@ -267,7 +267,7 @@ TEST(LinkListEncoder, UsesRunCount128OnlyForRepeatsInsideABlock)
     EXPECT_EQ(reader.values().back(), 8);
 }
 
-TEST(LinkListEncoder, RefusesWhatCannotBeStored)
+TEST(ContainerLinkListEncoder, RefusesWhatCannotBeStored)
 {
     struct Case {
         const char* name;

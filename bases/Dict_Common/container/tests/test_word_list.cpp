@@ -75,9 +75,9 @@ struct HandBuiltCase {
     bool wide;
 };
 
-class HandBuiltWordList : public ::testing::TestWithParam<HandBuiltCase> {};
+class ContainerHandBuiltWordList : public ::testing::TestWithParam<HandBuiltCase> {};
 
-TEST_P(HandBuiltWordList, DecodesEveryEntryInAnyOrder)
+TEST_P(ContainerHandBuiltWordList, DecodesEveryEntryInAnyOrder)
 {
     const HandBuiltCase& c = GetParam();
     const std::vector<std::uint8_t> blob = handBuiltWordList(c.format.index, c.wide);
@@ -108,7 +108,7 @@ TEST_P(HandBuiltWordList, DecodesEveryEntryInAnyOrder)
     EXPECT_TRUE(reader.currentWord().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, HandBuiltWordList,
+INSTANTIATE_TEST_SUITE_P(Formats, ContainerHandBuiltWordList,
                          ::testing::Values(HandBuiltCase{"narrow", kDictWordList, false},
                                            HandBuiltCase{"wide", kDictWordList, true},
                                            HandBuiltCase{"packed", kPhraseTextPool, false}),
@@ -178,7 +178,7 @@ struct RoundTripCase {
     SubstitutionMode substitutions;
 };
 
-class WordListRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+class ContainerWordListRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 // Realistic words plus the cases the coding has to get right: repeats (also across a block
 // start), shared prefixes longer than the longest codable prefix, 255-byte words, empty
@@ -202,7 +202,7 @@ std::vector<std::string> edgeCaseWords()
     return words;
 }
 
-TEST_P(WordListRoundTrip, GivesBackEveryWord)
+TEST_P(ContainerWordListRoundTrip, GivesBackEveryWord)
 {
     const RoundTripCase& c = GetParam();
     WordListOptions options;
@@ -223,7 +223,7 @@ TEST_P(WordListRoundTrip, GivesBackEveryWord)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layouts, WordListRoundTrip,
+    Layouts, ContainerWordListRoundTrip,
     ::testing::Values(
         RoundTripCase{"narrow8", kDictWordList, 8, TableWidth::Narrow, SubstitutionMode::Always},
         RoundTripCase{"narrow256", kDictWordList, 256, TableWidth::Narrow, SubstitutionMode::Always},
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"packed2plain", kPhraseTextPool, 2, TableWidth::Auto, SubstitutionMode::None}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(WordListEncoder, SubstitutionTableShrinksRealisticLists)
+TEST(ContainerWordListEncoder, SubstitutionTableShrinksRealisticLists)
 {
     const std::vector<std::string> words = testing::generateWords(20000, 3);
     for (const ContainerFormat format : {kDictWordList, kPhraseTextPool}) {
@@ -259,7 +259,7 @@ TEST(WordListEncoder, SubstitutionTableShrinksRealisticLists)
     }
 }
 
-TEST(WordListEncoder, ListsWithoutRepeatedSubstringsGetNoTable)
+TEST(ContainerWordListEncoder, ListsWithoutRepeatedSubstringsGetNoTable)
 {
     const std::vector<std::string> words{"a", "b", "c"};
     std::vector<std::uint8_t> blob;
@@ -270,7 +270,7 @@ TEST(WordListEncoder, ListsWithoutRepeatedSubstringsGetNoTable)
     EXPECT_EQ(blob[4] & kFlagSubstitutions, 0);
 }
 
-TEST(WordListEncoder, RefusesWhatCannotBeStored)
+TEST(ContainerWordListEncoder, RefusesWhatCannotBeStored)
 {
     struct Case {
         const char* name;
@@ -299,7 +299,7 @@ TEST(WordListEncoder, RefusesWhatCannotBeStored)
     }
 }
 
-TEST(WordListEncoder, RefusesMoreEntriesThanTheCountFieldHolds)
+TEST(ContainerWordListEncoder, RefusesMoreEntriesThanTheCountFieldHolds)
 {
     const std::vector<std::string_view> words(std::size_t(kMaxEntries) + 1, std::string_view("a"));
     std::vector<std::uint8_t> out;
@@ -321,7 +321,7 @@ std::vector<std::string> bulkyWords(std::size_t count)
     return words;
 }
 
-TEST(WordListEncoder, WidensTheTableWhenBlockStartsPassTwoMegabytes)
+TEST(ContainerWordListEncoder, WidensTheTableWhenBlockStartsPassTwoMegabytes)
 {
     const std::vector<std::string> words = bulkyWords(9000);
     WordListOptions options;
@@ -342,7 +342,7 @@ TEST(WordListEncoder, WidensTheTableWhenBlockStartsPassTwoMegabytes)
     }
 }
 
-TEST(WordListReader, FailedOpenLeavesTheReaderAsItWas)
+TEST(ContainerWordListReader, FailedOpenLeavesTheReaderAsItWas)
 {
     const std::vector<std::uint8_t> good = handBuiltWordList(BlockIndexKind::Table, false);
     WordListReader reader;
