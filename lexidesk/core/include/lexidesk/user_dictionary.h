@@ -66,6 +66,8 @@ public:
     const std::vector<Word>& words(int list) const { return m_lists[list & 1]; }
     const std::vector<Word>& words() const { return m_lists[m_direction]; }
     int direction() const { return m_direction; }
+    // Language of list 0 (Lang1) or 1 (Lang2).
+    orvida::LanguageId language(int list) const { return list == 0 ? m_lang1 : m_lang2; }
     const std::filesystem::path& fileName() const { return m_file; }
     // Total number of links of the source list (the entries a conversion writes).
     size_t linkCount() const;
