@@ -43,6 +43,22 @@ std::string_view WordLookup::word(std::int32_t index)
     return m_reader.currentWord();
 }
 
+std::int32_t WordLookup::findIdentical(const char* key, const char* normalizedKey, std::int32_t at)
+{
+    for (int step : {-1, 1}) {
+        for (std::int32_t e = at + step; e >= 0 && e < entryCount(); e += step) {
+            if (m_reader.read(e) != DecodeStatus::Ok ||
+                compare(normalizedKey, normalizedCurrent()) != 0) {
+                break;
+            }
+            if (std::strcmp(key, m_reader.currentWord().data()) == 0) {
+                return e;
+            }
+        }
+    }
+    return -1;
+}
+
 std::int32_t WordLookup::find(const char* key)
 {
     m_exact = false;
@@ -133,6 +149,18 @@ std::int32_t WordLookup::find(const char* key)
                 }
             }
             if (!m_exact && m_reader.read(result) != DecodeStatus::Ok) {
+                return -1;
+            }
+        }
+        // Words equal but for case ("Deluge", "deluge") also compare equal raw; the run may
+        // straddle a block start, so look both ways for the one with the key's very bytes.
+        if (std::strcmp(key, m_reader.currentWord().data()) != 0) {
+            const std::int32_t same = findIdentical(key, k, result);
+            if (same >= 0) {
+                m_exact = true;
+                result = same;
+            }
+            if (m_reader.read(result) != DecodeStatus::Ok) {
                 return -1;
             }
         }

@@ -35,6 +35,8 @@ public:
 
 private:
     int compare(const char* a, const char* b) const;
+    // An entry next to `at`, in its run of equal normalised words, whose bytes are the key's.
+    std::int32_t findIdentical(const char* key, const char* normalizedKey, std::int32_t at);
     // Normalised copy of the reader's current word into m_scratch.
     const char* normalizedCurrent();
 
