@@ -537,9 +537,13 @@ void appendValue(std::string& out, const std::string& name, const RegistryValue&
     out.push_back('\n');
 }
 
-void appendNode(std::string& out, const Node& node, const std::string& path, bool isRoot)
+// Writes a [key] section for every key with values and for every leaf; the parser creates
+// the keys in between, so they need no lines of their own. This also keeps the text no larger
+// than what was read (a deep key is not spelt out once per level), and `path` is one growing
+// buffer, so a deep tree costs linear time.
+void appendNode(std::string& out, const Node& node, std::string& path, bool isRoot)
 {
-    if (!isRoot || !node.values.empty()) {
+    if (!node.values.empty() || (!isRoot && node.children.empty())) {
         out += '[';
         out += kRoot;
         out += path;
@@ -550,7 +554,11 @@ void appendNode(std::string& out, const Node& node, const std::string& path, boo
         out.push_back('\n');
     }
     for (const auto& [key, child] : node.children) {
-        appendNode(out, *child, path + "\\" + child->name, false);
+        const size_t length = path.size();
+        path += '\\';
+        path += child->name;
+        appendNode(out, *child, path, false);
+        path.resize(length);
     }
 }
 
@@ -560,7 +568,8 @@ std::string RegistryTree::serialize() const
 {
     std::string out(kHeader);
     out += "\n\n";
-    appendNode(out, *m_root, std::string(), true);
+    std::string path;
+    appendNode(out, *m_root, path, true);
     return out;
 }
 

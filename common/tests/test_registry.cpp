@@ -85,6 +85,7 @@ TEST(RegistryTreeTest, SerializesEveryTypeAndParsesItBack)
               std::string::npos)
         << text;
     EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Orvida\\Empty]\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[HKEY_CURRENT_USER\\Software]\n"), std::string::npos) << "keys in between are implied";
 
     RegistryTree back;
     std::string error;
@@ -93,6 +94,24 @@ TEST(RegistryTreeTest, SerializesEveryTypeAndParsesItBack)
     EXPECT_EQ(back.value("software\\orvida\\recallo\\dictionaries", "МОЯТ РЕЧНИК")->text, "%HOME%/d.wfc");
     EXPECT_EQ(back.value("Software\\Orvida\\Lexidesk", "Big")->binary, big);
     EXPECT_TRUE(back.keyExists("Software\\Orvida\\Empty"));
+}
+
+TEST(RegistryTreeTest, DeepKeysStayWithinTheCaps)
+{
+    // One section line naming a key 512 levels deep with 255-character names: it must parse,
+    // and writing it back must not spell out every level (which would make ~100 MB of text).
+    std::string path = "HKEY_CURRENT_USER";
+    for (size_t i = 0; i < kRegistryMaxDepth; ++i) {
+        path += "\\" + std::string(255, static_cast<char>('a' + i % 26));
+    }
+    const std::string text = std::string(kHeader) + "[" + path + "]\n\"v\"=dword:00000001\n";
+    RegistryTree tree;
+    std::string error;
+    ASSERT_TRUE(tree.parse(text, &error)) << error;
+    EXPECT_LE(tree.serialize().size(), text.size() + 8);
+
+    const std::string tooDeep = std::string(kHeader) + "[" + path + "\\x]\n";
+    EXPECT_FALSE(tree.parse(tooDeep, &error));
 }
 
 TEST(RegistryTreeTest, NamesAreCaseInsensitiveButKeepTheirCase)
