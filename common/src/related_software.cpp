@@ -238,7 +238,7 @@ std::optional<RelatedRequest> ParseRelatedCommandLine(std::span<const std::strin
         return std::nullopt;
     }
     std::string bytes;
-    if (base64::decode(arguments[1], bytes, kRelatedWordMaxBytes) != base64::DecodeError::None) {
+    if (base64::decode(arguments[1], bytes, kRelatedWordBufferBytes) != base64::DecodeError::None) {
         return std::nullopt;
     }
     // The sender wrote a C string: its text ends at the first NUL.

@@ -220,15 +220,19 @@ TEST(RelatedCommandLine, TheCallerCutsAndReplacesWhatDoesNotFit)
 
     ASSERT_EQ(base64::decode(relatedArguments(std::u16string(300, u'x'), 9)[1], bytes),
               base64::DecodeError::None);
-    EXPECT_EQ(bytes, std::string(256, 'x'));
+    EXPECT_EQ(bytes, std::string(255, 'x'));
+    // The longest word the caller sends arrives whole (a 256-byte word lost its last letter).
+    const auto longest = ParseRelatedCommandLine(relatedArguments(std::u16string(300, u'\u00e9'), 12));
+    ASSERT_TRUE(longest.has_value());
+    EXPECT_EQ(longest->word, std::u16string(255, u'\u00e9'));
 
-    // 100 three-byte characters: the cut falls inside the 86th, which is left out whole.
-    const auto args = relatedArguments(std::u16string(100, u'\u65e5'), 250);
+    // 200 two-byte UTF-8 characters: the cut falls inside the 128th, which is left out whole.
+    const auto args = relatedArguments(std::u16string(200, u'\u01ce'), 241);
     ASSERT_EQ(base64::decode(args[1], bytes), base64::DecodeError::None);
-    EXPECT_EQ(bytes.size(), 255u);
+    EXPECT_EQ(bytes.size(), 254u);
     const auto request = ParseRelatedCommandLine(args);
     ASSERT_TRUE(request.has_value());
-    EXPECT_EQ(request->word, std::u16string(85, u'\u65e5'));
+    EXPECT_EQ(request->word, std::u16string(127, u'\u01ce'));
 }
 
 TEST(RelatedCommandLine, TheReceiverRefusesWhatItCannotUse)

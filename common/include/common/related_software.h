@@ -87,13 +87,15 @@ std::optional<int> languageFromCommandLineCode(std::string_view code);
 // their words survive; unknown languages use the system code page (1252).
 unsigned ansiCodePageForLanguage(int langId);
 
-// Longest word on the command line, in bytes of its code page, and after decoding, in units.
-inline constexpr size_t kRelatedWordMaxBytes = 256;
+// The word travels in a 256-byte buffer: the caller sends at most 255 bytes (room for the
+// terminator), the receiver takes at most 256 decoded bytes and keeps at most 255 units.
+inline constexpr size_t kRelatedWordMaxBytes = 255;
+inline constexpr size_t kRelatedWordBufferBytes = 256;
 inline constexpr size_t kRelatedWordMaxUnits = 255;
 
 // The caller's arguments for a look-up: {"-W", Base64 of the word's bytes, "-L", code}. The
 // word is converted to ansiCodePageForLanguage(langId) (a character the page lacks becomes
-// "?") and cut to 256 bytes without splitting a UTF-8 sequence. Empty for an empty word.
+// "?") and cut to 255 bytes without splitting a UTF-8 sequence. Empty for an empty word.
 std::vector<std::string> relatedArguments(std::u16string_view word, int langId);
 
 enum class LaunchResult {
