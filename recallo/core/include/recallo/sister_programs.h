@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/registry.h"
+#include "common/related_software.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Finding Lexidesk and Parlando for the current language pair.
+namespace recallo {
+
+enum class SisterProgram { Lexidesk = 1, Parlando = 2 };
+
+// The first entry under "Software\Orvida\Related Software" (in enumeration order) whose name
+// begins with "LX-WIND-" (Lexidesk) or "PV-WIND-" (Parlando) followed by the two-letter codes
+// of `a` and `b` in either order (both comparisons ignore case) and that has an Executable.
+// Nothing when none does.
+[[nodiscard]] std::optional<orvida::RelatedProduct> findSisterProgram(orvida::Registry& registry, SisterProgram kind,
+                                                                      uint16_t a, uint16_t b);
+
+// The program's name as the "not installed" dialog shows it.
+[[nodiscard]] std::string sisterProgramName(SisterProgram kind);
+
+} // namespace recallo
