@@ -288,6 +288,20 @@ Registry::LoadResult Registry::loadUserLocked(bool underFileLock)
     return LoadResult::Damaged;
 }
 
+void Registry::removeStaleTemporaries()
+{
+    // Every writer holds the lock while its temporary file exists, so under the lock any
+    // temporary file of the user file is what a killed writer left behind.
+    const std::string prefix = "." + m_paths.user.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(m_paths.user.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
+}
+
 void Registry::discardEdits()
 {
     // Forget the bytes too, or the reload would keep the edited tree as unchanged.
@@ -462,6 +476,10 @@ RegistryStatus Registry::writeLocked(const RegistryBatch& batch, bool single)
     FileLock lock(m_paths.user);
     if (!lock.locked()) {
         return fail(RegistryStatus::IoError, lock.error());
+    }
+    if (!m_sweptTemporaries) {
+        removeStaleTemporaries();
+        m_sweptTemporaries = true;
     }
     // Re-read under the lock: other processes may have written since we last looked.
     if (loadUserLocked(true) == LoadResult::IoError) {

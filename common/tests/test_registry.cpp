@@ -475,6 +475,10 @@ TEST_F(RegistryTest, KilledWriterLeavesAParseableFile)
         EXPECT_TRUE(after.takeNotices().empty());
         EXPECT_EQ(after.setValue("K", "after", RegistryValue::fromDword(round)), RegistryStatus::Ok)
             << "the lock of the killed writer is released";
+        for (const auto& entry : std::filesystem::directory_iterator(m_paths.user.parent_path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+                << entry.path() << ": a killed writer's temporary file is cleaned up";
+        }
     }
 }
 

@@ -213,6 +213,7 @@ private:
     void loadSystem();
     void refreshIfChanged();
     void discardEdits();
+    void removeStaleTemporaries();
     RegistryStatus writeLocked(const RegistryBatch& batch, bool single);
     RegistryStatus fail(RegistryStatus status, std::string message);
 
@@ -224,6 +225,7 @@ private:
     FileStamp m_userStamp;
     FileStamp m_systemStamp;
     bool m_userUnreadable = false;
+    bool m_sweptTemporaries = false;
     std::vector<std::string> m_notices;
     std::string m_lastError;
 };
