@@ -3,6 +3,8 @@
 #include "lexidesk/rc_word_list.h"
 #include "lexidesk/user_dictionary.h"
 
+#include "common/related_software.h"
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -11,9 +13,6 @@
 #include <thread>
 #include <vector>
 
-namespace orvida {
-struct RelatedProduct;
-}
 
 namespace lexidesk {
 
