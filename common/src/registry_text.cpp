@@ -70,6 +70,9 @@ uint32_t foldChar(uint32_t c)
     if (c == 0xFF) {
         return 0x178;
     }
+    if (c == 0x131) {
+        return 'I'; // dotless i; its neighbour U+0130 is not its capital
+    }
     if (c >= 0x100 && c <= 0x17F) {
         // Latin Extended-A pairs upper and lower case letters next to each other; the parity
         // of the upper-case letter flips at U+0139 and again at U+014A and U+0179.

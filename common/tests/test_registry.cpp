@@ -133,6 +133,29 @@ TEST(RegistryTreeTest, NamesAreCaseInsensitiveButKeepTheirCase)
     EXPECT_EQ(tree.subkeys("Software\\Orvida"), (std::vector<std::string>{"Alpha", "beta", "zeta", "ÄRGER"}));
 }
 
+TEST(RegistryTreeTest, CaseFoldingTable)
+{
+    struct Case {
+        const char* stored;
+        const char* asked;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Straße", "STRAßE", true}, {"ärger", "ÄRGER", true}, {"ÿ", "Ÿ", true},
+        {"łódź", "ŁÓDŹ", true},     {"žluť", "ŽLUŤ", true},   {"ıi", "II", true},
+        {"σοφός", "ΣΟΦΌΣ", true},   {"ёжик", "ЁЖИК", true},   {"ѓ", "Ѓ", true},
+        {"a", "ä", false},          {"Straße", "STRASSE", false}, {"е", "e", false} /* Cyrillic, Latin */,
+    };
+    for (const auto& c : cases) {
+        RegistryTree tree;
+        ASSERT_EQ(tree.setValue("K", c.stored, RegistryValue::fromDword(1)), RegistryStatus::Ok) << c.stored;
+        EXPECT_EQ(tree.value("k", c.asked) != nullptr, c.same) << c.stored << " / " << c.asked;
+        EXPECT_EQ(tree.createKey(std::string("K\\") + c.asked), RegistryStatus::Ok);
+        ASSERT_EQ(tree.createKey(std::string("K\\") + c.stored), RegistryStatus::Ok);
+        EXPECT_EQ(tree.subkeys("K").size(), c.same ? 1u : 2u) << c.stored << " / " << c.asked;
+    }
+}
+
 TEST(RegistryTreeTest, RejectsBadNamesAndData)
 {
     RegistryTree tree;
