@@ -96,13 +96,17 @@ bool parseBookSource(const std::string& fileName, const std::string& text, Book&
         if (!phrase)
             return true;
         for (int s = 0; s < 2; ++s) {
-            const size_t holes = countOf(phrase->text[s], "[]");
-            if (holes > 1)
-                return fail("\"[]\" appears more than once");
-            if (phrase->variants.empty() && holes != 0)
-                return fail("a phrase with \"[]\" needs \"+\" variant lines");
-            if (!phrase->variants.empty() && holes != 1)
-                return fail("a phrase with variants needs \"[]\" on both sides");
+            for (int form = 0; form < 4; ++form) {
+                std::string expanded;
+                expandForms(phrase->text[s], form & 2, form & 1, expanded);
+                const size_t holes = countOf(expanded, "[]");
+                if (holes > 1)
+                    return fail("\"[]\" appears more than once");
+                if (phrase->variants.empty() && holes != 0)
+                    return fail("a phrase with \"[]\" needs \"+\" variant lines");
+                if (!phrase->variants.empty() && holes != 1)
+                    return fail("a phrase with variants needs \"[]\" on both sides");
+            }
         }
         return true;
     };
