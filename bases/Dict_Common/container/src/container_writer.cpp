@@ -8,7 +8,8 @@ namespace orvida::dict {
 ContainerWriter::ContainerWriter(const ContainerFormat& format, std::uint32_t blockSize, TableWidth width)
     : m_format(format), m_blockSize(blockSize), m_width(width)
 {
-    m_bits.write(0, kHeaderSize * 8);
+    for (unsigned i = 0; i < kHeaderSize; ++i)
+        m_bits.write(0, 8);
 }
 
 EncodeStatus ContainerWriter::writeIndex()
