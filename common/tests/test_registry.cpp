@@ -234,6 +234,38 @@ TEST(RegistryTreeTest, ParserAcceptsWhatHandWrittenExportsContain)
     EXPECT_EQ(tree.value(key, "Blob")->binary, (std::vector<uint8_t>{1, 2, 3, 4}));
 }
 
+TEST(RegistryPathsTest, EnvironmentChoosesTheFiles)
+{
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"ORVIDA_REGISTRY", "ORVIDA_SYSTEM_REGISTRY", "XDG_CONFIG_HOME"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    ::setenv("ORVIDA_REGISTRY", "/tmp/u.reg", 1);
+    ::setenv("ORVIDA_SYSTEM_REGISTRY", "/tmp/s.reg", 1);
+    auto paths = Registry::defaultPaths();
+    EXPECT_EQ(paths.user, "/tmp/u.reg");
+    EXPECT_EQ(paths.system, "/tmp/s.reg");
+
+    ::unsetenv("ORVIDA_REGISTRY");
+    ::unsetenv("ORVIDA_SYSTEM_REGISTRY");
+    ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    paths = Registry::defaultPaths();
+    EXPECT_EQ(paths.user, "/tmp/cfg/Orvida/registry.reg");
+    // From <prefix>/lib/orvida/<Program>/ up to <prefix>/share/orvida/registry.reg.
+    EXPECT_EQ(paths.system,
+              (programFolder().parent_path().parent_path().parent_path() / "share" / "orvida" / "registry.reg")
+                  .lexically_normal());
+
+    for (const auto& s : saved) {
+        s.value ? ::setenv(s.name, s.value->c_str(), 1) : ::unsetenv(s.name);
+    }
+}
+
 TEST_F(RegistryTest, WritesPersistAndUserValuesShadowSystemValues)
 {
     writeSystem("[HKEY_CURRENT_USER\\Software\\Orvida\\Related Software\\RC-WIND-ENEN-NT-1509]\n"

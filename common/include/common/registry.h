@@ -22,7 +22,8 @@
 //   Greek and Cyrillic letters fold to upper case) but kept with the case they were created
 //   with. The default value of a key has the name "".
 // - Text is UTF-8 in and out; names and strings must be valid UTF-8 without NUL.
-// - Enumeration order is stable: sorted by the case-folded name (then by bytes).
+// - Enumeration order is stable: sorted by the bytes of the case-folded name, i.e. by code
+//   point of the upper-case form ("Alpha" < "beta" < "zeta" < "ÄRGER"; "_" after letters).
 // - Two layers: the user file (read-write) over a read-only system file. Reads see user
 //   values over system values; enumeration merges both layers.
 namespace orvida {
