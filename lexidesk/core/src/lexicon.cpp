@@ -21,6 +21,10 @@ Lexicon::OpenResult Lexicon::open(const Options& options, const orvida::LocaleTa
         }
     }
     m_module = module;
+    // A freshly opened module looks up its first language; the pair is named in that order.
+    orvida::LanguagePairInfo info{};
+    module->GetDictionaryInfo(&info);
+    module->SetDirection(info.firstLanguage);
     m_rc.Create(module->GetSourceLanguage(), module->GetTargetLanguage(), options.userFolder);
     m_rc.LoadOrReset();
     m_user.Create(module, options.userFolder);

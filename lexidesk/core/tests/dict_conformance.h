@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
 
 namespace lexidesk::test {
 
@@ -20,3 +23,11 @@ struct DictUnderTest {
 using DictFactory = std::function<DictUnderTest()>;
 
 } // namespace lexidesk::test
+
+class DictConformance : public ::testing::TestWithParam<std::pair<const char*, lexidesk::test::DictFactory>> {
+protected:
+    void SetUp() override { t = GetParam().second(); }
+    orvida::DictInterface& d() { return *t.dict; }
+    lexidesk::test::DictUnderTest t;
+};
+
