@@ -73,8 +73,9 @@ bool parseBookSource(const std::string& fileName, const std::string& text, Book&
     BookTopic* topic = nullptr;
     BookSubtopic* subtopic = nullptr;
     BookPhrase* phrase = nullptr;
+    int errorLine = 0; // set while a phrase is checked after its last line
     auto fail = [&](const std::string& message) {
-        error = fileName + ":" + std::to_string(line) + ": " + message;
+        error = fileName + ":" + std::to_string(errorLine ? errorLine : line) + ": " + message;
         return false;
     };
     auto split = [&](const std::string& s, std::string (&sides)[2]) {
@@ -92,9 +93,11 @@ bool parseBookSource(const std::string& fileName, const std::string& text, Book&
         }
         return true;
     };
+    // A phrase is checked when the next item starts; its errors name its own line.
     auto finishPhrase = [&]() {
         if (!phrase)
             return true;
+        errorLine = phrase->line;
         for (int s = 0; s < 2; ++s) {
             for (int form = 0; form < 4; ++form) {
                 std::string expanded;
@@ -108,6 +111,7 @@ bool parseBookSource(const std::string& fileName, const std::string& text, Book&
                     return fail("a phrase with variants needs \"[]\" on both sides");
             }
         }
+        errorLine = 0;
         return true;
     };
 
