@@ -151,7 +151,9 @@ MainWindow::MainWindow(CDictList& list, WindowServices services, QWidget* parent
         bindPages();
         if (inverted) setInverted(true);
     }
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The client area is fixed; the window is as big as it and the menu bar, not resizable.
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     showPage(PageId::Home);
 }
 

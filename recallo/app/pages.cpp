@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -90,12 +91,13 @@ GamePage::GamePage(PageId id, const char* nameKey, QWidget* parent) : QWidget(pa
     m_blocks = new QListWidget(this);
     m_blocks->setObjectName(QStringLiteral("blockList"));
     m_blocks->setFont(uiFont(WordLists));
-    m_blocks->setFixedWidth(190);
+    m_blocks->setFixedWidth(200);
     left->addWidget(m_blocks, 1);
     m_settings = new QGroupBox(T("Game Settings"), this);
     m_settings->setFont(uiFont(GameSettings));
     m_settingsArea = new QVBoxLayout(m_settings);
-    m_settings->setFixedWidth(190);
+    m_settings->setFixedWidth(200);
+    m_settings->setVisible(false); // shown by pages that have settings
     left->addWidget(m_settings);
     outer->addLayout(left);
 
@@ -272,8 +274,11 @@ FlashCardsPage::FlashCardsPage(QWidget* parent) : GamePage(PageId::FlashCards, "
     gameArea()->addLayout(row);
     m_always = new QCheckBox(T("Always show translation"), this);
     m_always->setObjectName(QStringLiteral("alwaysShow"));
-    m_always->setFont(uiFont(CheckBoxes));
+    QFont small = uiFont(CheckBoxes);
+    small.setPixelSize(12);
+    m_always->setFont(small);
     settingsArea()->addWidget(m_always);
+    settingsArea()->parentWidget()->setVisible(true);
 
     connect(m_answer, &CardLabel::clicked, this, &FlashCardsPage::toggleAnswer);
     connect(m_drop, &QPushButton::clicked, this, [this] { answered(true); });
@@ -340,6 +345,8 @@ TranslationTestPage::TranslationTestPage(QWidget* parent) : GamePage(PageId::Tra
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("answer%1").arg(i + 1));
         button->setMinimumHeight(44);
+        // Four equal buttons whatever their texts; a long answer is shortened on its button.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         button->setProperty("mark", QString());
         grid->addWidget(button, i / 2, i % 2);
         m_buttons[static_cast<size_t>(i)] = button;
@@ -371,8 +378,12 @@ void TranslationTestPage::showWord()
     m_partOfSpeech->setText(withPartOfSpeech(set));
     for (int i = 0; i < 4; ++i) {
         QPushButton* button = m_buttons[static_cast<size_t>(i)];
-        button->setFont(answerFont(TestAnswers));
-        button->setText(qs(m_game->options()[static_cast<size_t>(i)]));
+        const QFont font = answerFont(TestAnswers);
+        const QString text = qs(m_game->options()[static_cast<size_t>(i)]);
+        button->setFont(font);
+        button->setProperty("answer", text);
+        button->setToolTip(text);
+        button->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, button->width() - 16));
         button->setProperty("mark", QString());
         button->setStyleSheet(QString());
     }
@@ -634,16 +645,6 @@ PocketCardPage::PocketCardPage(PocketsPage* overview, QWidget* parent)
     blockList()->setEnabled(false);
     connect(m_gotIt, &QPushButton::clicked, this, [this] { answered(true); });
     connect(m_forgot, &QPushButton::clicked, this, [this] { answered(false); });
-}
-
-void PocketCardPage::bindDictionary(CDictFile* dictionary, int blockSize, bool randomOrder)
-{
-    (void)blockSize;
-    (void)randomOrder;
-    // The overview owns the game and applies the settings; this page only shows it.
-    GamePage::retitle();
-    (void)dictionary;
-    fillBlockList();
 }
 
 void PocketCardPage::restart()

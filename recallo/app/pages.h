@@ -210,7 +210,6 @@ class PocketCardPage : public GamePage {
 public:
     PocketCardPage(PocketsPage* overview, QWidget* parent = nullptr);
     Game* game() const override { return m_overview->game(); }
-    void bindDictionary(CDictFile* dictionary, int blockSize, bool randomOrder) override;
     void restart() override;
     int leftCount() const override;
     QString questionText() const override;

@@ -81,8 +81,9 @@ QFont uiFont(int style) { return styleFont(style, g_language); }
 CardLabel::CardLabel(int wrapPixels, QWidget* parent) : QLabel(parent), m_wrapPixels(wrapPixels)
 {
     setAlignment(Qt::AlignCenter);
-    setFrameShape(QFrame::StyledPanel);
-    setObjectName(QStringLiteral("card"));
+    setMargin(6);
+    setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #9fb8c4; border-radius: 8px; "
+                                 "color: #17323d; }"));
 }
 
 void CardLabel::setCardText(const QString& text, const QFont& font)

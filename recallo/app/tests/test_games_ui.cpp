@@ -101,7 +101,7 @@ TEST_F(GamesUi, TranslationTestWholeBlock)
         const QString expected = qs(translationOf(page->questionCard()->text()));
         int right = -1;
         for (int b = 0; b < 4; ++b) {
-            if (page->answerButton(b)->text() == expected) right = b;
+            if (page->answerButton(b)->property("answer").toString() == expected) right = b;
         }
         ASSERT_GE(right, 0) << "the right answer is on a button";
         if (word == 0) {
@@ -126,7 +126,7 @@ TEST_F(GamesUi, TranslationTestWholeBlock)
     if (!finishedSeen) {
         const QString expected = qs(translationOf(page->questionCard()->text()));
         for (int b = 0; b < 4; ++b) {
-            if (page->answerButton(b)->text() == expected) {
+            if (page->answerButton(b)->property("answer").toString() == expected) {
                 QTest::mouseClick(page->answerButton(b), Qt::LeftButton);
                 break;
             }
