@@ -287,7 +287,8 @@ int MergedDict::step(int dir)
     auto* d = m_members[size_t(a)];
     if ((dir > 0 ? d->Next() : d->Prev()) < 0) {
         if (++m_active >= count) return -1;
-    } else {
+    } else if (m_active + 1 < count) {
+        // Alone at the end of the order a member needs no place among the others.
         refresh(a);
         for (int j = m_active; j + 1 < count && before(m_order[size_t(j) + 1], m_order[size_t(j)], dir); ++j)
             std::swap(m_order[size_t(j)], m_order[size_t(j) + 1]);
@@ -324,22 +325,31 @@ int MergedDict::Search(const char16_t* key, char16_t* display, int capacity)
     const size_t candidates = std::min<size_t>(m_members.size(), 2);
     int found[2] = {-1, -1};
     std::u16string words[2], shown[2];
+    bool fetched[2] = {false, false};
     for (size_t i = 0; i < m_members.size(); ++i) {
         char16_t buffer[orvida::kWordUnits] = {};
         const int r = m_members[i]->Search(k.c_str(), buffer, orvida::kWordUnits);
         if (i >= candidates) continue;
         found[i] = r;
         shown[i] = fromBuffer(buffer, orvida::kWordUnits);
-        if (r >= 0) words[i] = headword(*m_members[i], r);
     }
+    // Headwords are read only when the choice needs them: a display equal to the key is the
+    // headword itself, the common case of typing a whole word.
+    auto wordOf = [&](int i) -> const std::u16string& {
+        if (!fetched[i]) {
+            fetched[i] = true;
+            if (found[i] >= 0) words[i] = shown[i] == k ? shown[i] : headword(*m_members[size_t(i)], found[i]);
+        }
+        return words[i];
+    };
     const std::u16string bare = withoutPunctuation(k);
     auto matches = [&](const std::u16string& w) { return w == k || withoutPunctuation(w) == bare; };
     int chosen = 0;
     if (found[0] < 0 && found[1] >= 0) {
         chosen = 1; // the filter hides every module entry
-    } else if (matches(words[0]) || candidates < 2 || words[1].empty()) {
+    } else if (matches(wordOf(0)) || candidates < 2 || wordOf(1).empty()) {
         chosen = 0;
-    } else if (matches(words[1])) {
+    } else if (matches(wordOf(1))) {
         chosen = 1;
     } else {
         // Closeness: the earlier a word agrees with the key, the smaller its score.
