@@ -66,22 +66,55 @@ bool decodeUtf8Strict(std::string_view in, std::u16string& out)
     return true;
 }
 
-std::string phoneticUtf8(const LanguageTables& t, std::string_view symbols)
+// Decodes strict UTF-8 straight into a fixed buffer (cut at capacity − 1 units); false and an
+// empty buffer for invalid input.
+bool decodeUtf8Into(std::string_view in, char16_t* out, int capacity)
 {
-    std::string out;
-    out.reserve(symbols.size() * 2);
+    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+    const std::size_t n = in.size();
+    std::size_t i = 0;
+    int o = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        char16_t c;
+        if (b < 0x80) {
+            c = b;
+            ++i;
+        } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            c = static_cast<char16_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && (p[i + 2] & 0xC0) == 0x80 &&
+                   (b == 0xE0 ? (p[i + 1] >= 0xA0 && p[i + 1] <= 0xBF) : (p[i + 1] & 0xC0) == 0x80)) {
+            c = static_cast<char16_t>(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+            i += 3;
+        } else {
+            out[0] = 0;
+            return false;
+        }
+        if (o < capacity - 1) {
+            out[o++] = c;
+        }
+    }
+    out[o] = 0;
+    return true;
+}
+
+// Phonetic symbols to UTF-8 in a caller's buffer of at least 2 × size bytes.
+std::size_t phoneticInto(const LanguageTables& t, std::string_view symbols, char* out)
+{
+    std::size_t o = 0;
     for (char ch : symbols) {
         const char32_t c = t.phonetic[static_cast<unsigned char>(ch)];
         if (c == 0) {
-            out += ch;
+            out[o++] = ch;
         } else if (c < 0x80) {
-            out += static_cast<char>(c);
+            out[o++] = static_cast<char>(c);
         } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            out[o++] = static_cast<char>(0xC0 | (c >> 6));
+            out[o++] = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return out;
+    return o;
 }
 
 std::uint32_t posBit(std::uint8_t attribute)
@@ -117,49 +150,63 @@ bool DictCommon::loadData(const DictBlobs& blobs)
     }
     ok = ok && m_transcriptions.open(blobs.transcriptions, *m_pair.tables[0]);
     ok = ok && m_transcriptionLinks.open(blobs.transcriptionLinks, kDictLinkList) == OpenStatus::Ok;
-    // Masks and browsing flags, one sequential pass over each list.
-    for (int d = 0; d < 2 && ok; ++d) {
-        Side& s = m_sides[d];
-        const std::int32_t n = s.words.entryCount();
-        s.posMask.assign(static_cast<std::size_t>(n), 0);
-        s.hidden.assign(static_cast<std::size_t>(n), 0);
-        WordListReader& r = s.words.reader();
-        for (std::int32_t e = 0; e < n && ok; ++e) {
-            ok = (e == 0 ? r.read(0) : r.next()) == DecodeStatus::Ok;
-            const std::string_view w = r.currentWord();
-            s.hidden[static_cast<std::size_t>(e)] = (!w.empty() && w[0] == '#') || (d == 0 && w.empty());
-        }
-        // A link list shorter than its word list leaves the rest without translations.
-        const std::int32_t linked = std::min<std::int32_t>(n, static_cast<std::int32_t>(s.links.entryCount()));
-        for (std::int32_t e = 0; e < linked && ok; ++e) {
-            ok = (e == 0 ? s.links.read(0) : s.links.next()) == DecodeStatus::Ok;
-            std::uint32_t mask = 0;
-            for (std::uint8_t a : s.links.attributes()) {
-                mask |= posBit(a);
-            }
-            s.posMask[static_cast<std::size_t>(e)] = mask;
-        }
-    }
     if (!ok) {
         clearData();
         return false;
     }
     m_loaded = true;
+    // Masks and browsing flags of a direction are built when the direction is first used, so
+    // a host that looks up one word pays for one list only.
     SetFilter(-1);
     m_current = 0;
     return true;
 }
 
+void DictCommon::ensureBuilt(int d)
+{
+    Side& s = m_sides[d];
+    if (s.built || !m_loaded) {
+        return;
+    }
+    s.built = true;
+    // One sequential pass over the words (browsing flags) and one over the links (masks).
+    const std::int32_t n = s.words.entryCount();
+    s.posMask.assign(static_cast<std::size_t>(n), 0);
+    s.hidden.assign(static_cast<std::size_t>(n), 0);
+    WordListReader& r = s.words.reader();
+    for (std::int32_t e = 0; e < n; ++e) {
+        if ((e == 0 ? r.read(0) : r.next()) != DecodeStatus::Ok) {
+            break; // undecodable data: the rest stays without translations, hence invisible
+        }
+        const std::string_view w = r.currentWord();
+        s.hidden[static_cast<std::size_t>(e)] = (!w.empty() && w[0] == '#') || (d == 0 && w.empty());
+    }
+    // A link list shorter than its word list leaves the rest without translations.
+    const std::int32_t linked = std::min<std::int32_t>(n, static_cast<std::int32_t>(s.links.entryCount()));
+    for (std::int32_t e = 0; e < linked; ++e) {
+        if ((e == 0 ? s.links.read(0) : s.links.next()) != DecodeStatus::Ok) {
+            break;
+        }
+        std::uint32_t mask = 0;
+        for (std::uint8_t a : s.links.attributes()) {
+            mask |= posBit(a);
+        }
+        s.posMask[static_cast<std::size_t>(e)] = mask;
+    }
+    rebuildPositions(d);
+}
+
 // --- filter and positions -------------------------------------------------------------
 
-bool DictCommon::visible(int d, std::int32_t e) const
+bool DictCommon::visible(int d, std::int32_t e)
 {
+    ensureBuilt(d);
     const Side& s = m_sides[d];
     return e >= 0 && static_cast<std::size_t>(e) < s.posMask.size() &&
            (s.posMask[static_cast<std::size_t>(e)] & static_cast<std::uint32_t>(m_filter)) != 0;
 }
 
-bool DictCommon::browsable(int d, std::int32_t e) const
+bool DictCommon::browsable(int d, std::int32_t e)
 {
     return visible(d, e) && m_sides[d].hidden[static_cast<std::size_t>(e)] == 0;
 }
@@ -179,10 +226,14 @@ void DictCommon::rebuildPositions(int d)
 int DictCommon::SetFilter(std::int32_t mask)
 {
     m_filter = mask;
-    rebuildPositions(0);
-    rebuildPositions(1);
+    ensureBuilt(m_direction);
+    for (int d = 0; d < 2; ++d) {
+        if (m_sides[d].built) {
+            rebuildPositions(d);
+        }
+    }
     // The list scan leaves the cursor on the last entry it examined.
-    const auto n = static_cast<std::int32_t>(m_sides[1 - m_direction].posMask.size());
+    const std::int32_t n = m_sides[1 - m_direction].words.entryCount();
     m_current = n > 0 ? n - 1 : 0;
     return GetVisibleCount();
 }
@@ -202,6 +253,7 @@ int DictCommon::PositionToIndex(LanguageId lang, int position)
     if (d < 0) {
         return 0;
     }
+    ensureBuilt(d);
     const auto& p = m_sides[d].positions;
     if (position < 0 || static_cast<std::size_t>(position) >= p.size()) {
         return -1;
@@ -215,12 +267,17 @@ int DictCommon::IndexToPosition(LanguageId lang, int index)
     if (d < 0) {
         return -1;
     }
+    ensureBuilt(d);
     const auto& p = m_sides[d].positions;
     const auto it = std::lower_bound(p.begin(), p.end(), index);
     return it != p.end() && *it == index ? static_cast<int>(it - p.begin()) : -1;
 }
 
-int DictCommon::GetVisibleCount() { return static_cast<int>(m_sides[m_direction].positions.size()); }
+int DictCommon::GetVisibleCount()
+{
+    ensureBuilt(m_direction);
+    return static_cast<int>(m_sides[m_direction].positions.size());
+}
 
 void DictCommon::SetDirection(LanguageId lang)
 {
@@ -280,7 +337,17 @@ void DictCommon::readWord(int d, int index, WordRecord* record)
         return;
     }
     const std::string_view bytes = m_sides[d].words.word(index);
-    copyUnits(wordText(d, bytes), record->word, kWordUnits);
+    const bool utf8 = d == 0 && m_pair.utf8FirstLanguage && !(bytes.size() > 0 && bytes[0] == '=');
+    if (utf8) {
+        decodeUtf8Into(bytes, record->word, kWordUnits);
+    } else {
+        const unsigned cp = m_pair.tables[d]->codePage;
+        const std::size_t n = std::min<std::size_t>(bytes.size(), kWordUnits - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            record->word[i] = codepage::byteToUtf16(static_cast<std::uint8_t>(bytes[i]), cp);
+        }
+        record->word[n] = 0;
+    }
     if (d != 0 || bytes.empty() || bytes[0] == '=') {
         return;
     }
@@ -292,10 +359,9 @@ void DictCommon::readWord(int d, int index, WordRecord* record)
     if (symbols.empty()) {
         return;
     }
-    std::u16string text;
-    if (decodeUtf8Strict(phoneticUtf8(*m_pair.tables[0], symbols), text)) {
-        copyUnits(text, record->transcription, kWordUnits);
-    }
+    char utf8Text[2 * (kMaxWordLength + 1)];
+    const std::size_t n = phoneticInto(*m_pair.tables[0], symbols, utf8Text);
+    decodeUtf8Into(std::string_view(utf8Text, n), record->transcription, kWordUnits);
 }
 
 void DictCommon::GetWord(int index, WordRecord* record) { readWord(m_direction, index, record); }

@@ -3,6 +3,8 @@
 namespace orvida::lexc {
 namespace {
 
+constexpr std::uint32_t kLinkBlockSize = 32;
+
 std::size_t rawWords(const std::vector<std::string>& words)
 {
     std::size_t n = 0;
@@ -46,7 +48,9 @@ bool links(Blob& b, int id, const char* role, const std::vector<dict::LinkRecord
     b.entries = list.size();
     b.rawBytes = rawLinks(list);
     dict::LinkListOptions opt;
-    opt.blockSize = 256;
+    // Smaller blocks than the usual 256: an article or a transcription is then reached by
+    // decoding at most 32 records, for about 1% more data.
+    opt.blockSize = kLinkBlockSize;
     const dict::EncodeStatus s = dict::encodeLinkList(list, opt, b.bytes);
     if (s != dict::EncodeStatus::Ok) {
         error = std::string("list ") + std::to_string(id) + ": " + dict::toString(s);

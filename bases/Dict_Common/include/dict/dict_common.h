@@ -90,10 +90,12 @@ private:
         std::vector<std::uint32_t> posMask;
         std::vector<std::uint8_t> hidden; // 1: headword begins with "#" (or empty, direction 0)
         std::vector<std::int32_t> positions;
+        bool built = false; // masks, flags and positions are made on first use
     };
 
-    bool visible(int direction, std::int32_t e) const;
-    bool browsable(int direction, std::int32_t e) const;
+    void ensureBuilt(int direction);
+    bool visible(int direction, std::int32_t e);
+    bool browsable(int direction, std::int32_t e);
     void rebuildPositions(int direction);
     void readWord(int direction, int index, WordRecord* record);
     void clearData();
