@@ -156,8 +156,19 @@ TEST(PhraseDatabase, RepeatedTextsAndBlocksOf256)
         input.texts.push_back(i % 3 == 2 ? input.texts.back() : "phrase number " + std::to_string(i / 2));
     input.poolBlockSize = 256;
     input.variantBlockSize = 256;
+    const std::string bytes = build(input);
+    // The pool's block-size byte (at pool offset + index offset I) stores 256 as 0.
+    auto le32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    const size_t pool = le32(20);
+    const size_t indexOffset = size_t(uint8_t(bytes[pool + 5])) << 16 |
+                               size_t(uint8_t(bytes[pool + 6])) << 8 | uint8_t(bytes[pool + 7]);
+    ASSERT_EQ(bytes.substr(pool, 4), "DAP!");
+    EXPECT_EQ(uint8_t(bytes[pool + indexOffset]), 0);
     PhraseDatabase db;
-    ASSERT_TRUE(db.OpenBytes(build(input)));
+    ASSERT_TRUE(db.OpenBytes(bytes));
     for (uint32_t id : {0u, 255u, 256u, 257u, 511u, 512u, uint32_t(input.texts.size() - 1)})
         EXPECT_EQ(textOf(db, id), input.texts[id]) << id;
     for (uint32_t id = 0; id < input.texts.size(); id += 7)
