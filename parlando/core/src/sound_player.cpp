@@ -69,9 +69,10 @@ SoundPlayer::~SoundPlayer()
 
 int SoundPlayer::Say(int32_t soundNumber, uint32_t shownSourceLanguage, bool targetLink)
 {
-    Stop();
+    // A text without a recording: the running playback is left alone.
     if (soundNumber < 0)
         return kStarted;
+    Stop();
 
     const bool sourceIsFirst = shownSourceLanguage == m_firstLanguage;
     const bool spokenIsFirst = sourceIsFirst != targetLink;

@@ -107,6 +107,7 @@ TEST(SoundPlayer, ASecondRequestCutsTheFirstShort)
     SoundPlayer player(fx.data, 9, 2, fx.dir / "temp.wav", out);
     ASSERT_EQ(player.Say(10, 9, false), SoundPlayer::kStarted);
     std::this_thread::sleep_for(150ms);
+    ASSERT_EQ(player.Say(-1, 9, false), SoundPlayer::kStarted); // no recording: keeps playing
     ASSERT_EQ(player.Say(11, 9, false), SoundPlayer::kStarted);
     player.waitUntilFinished();
 

@@ -34,7 +34,7 @@ public:
     // Stops the running playback, then speaks `soundNumber`. The spoken language is the first
     // language when (the shown source is the first language) differs from `targetLink`, else
     // the second. Returns kStarted, kCannotLoadFile or kPhraseNotFound; a negative sound number
-    // means the text has no recording: nothing happens and the result is kStarted.
+    // means the text has no recording: nothing happens (not even a stop), result kStarted.
     int Say(int32_t soundNumber, uint32_t shownSourceLanguage, bool targetLink);
 
     // Ends a running playback at once and waits for its thread.
