@@ -40,6 +40,7 @@ protected:
         env.writeDictionary("starter.pdb", "Starter", kWords);
         session = std::make_unique<RecalloSession>(env.programFolder(), env.registry());
         session->window().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&session->window()));
     }
     MainWindow& window() { return session->window(); }
     QString left() const { return session->window().leftLabel()->text(); }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QString>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // A real program folder and a private user environment for one UI test: XDG folders, the
 // registry store and the runtime folder all point into a temporary folder, so the user's own

@@ -1,0 +1,179 @@
+#include "ui_fixture.h"
+
+#include "dialogs.h"
+#include "main_window.h"
+
+#include "common/flashcard/working_file.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+using namespace recallo;
+using namespace recallo::app;
+namespace fs = std::filesystem;
+
+namespace {
+
+QPushButton* button(QWidget* dialog, const char* name)
+{
+    auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+}
+
+// Fills the word-pair dialog and presses OK.
+void fillPair(QDialog* dialog, const QString& word, const QString& translation, int pos = 8)
+{
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("wordPairDialog"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("word"))->setText(word);
+    dialog->findChild<QLineEdit*>(QStringLiteral("translation"))->setText(translation);
+    dialog->findChild<QComboBox*>(QStringLiteral("partOfSpeech"))->setCurrentIndex(pos);
+    QTest::mouseClick(button(dialog, "ok"), Qt::LeftButton);
+}
+
+std::string cp1251(const char* utf8)
+{
+    return orvida::codepage::fromUtf16(orvida::codepage::utf8ToUtf16(utf8), 1251);
+}
+
+} // namespace
+
+TEST(DictionariesUi, CreateAndEditThroughTheDialogs)
+{
+    application();
+    UiEnvironment env;
+    RecalloSession session(env.programFolder(), env.registry());
+    MainWindow& window = session.window();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(session.list().size(), 0);
+    // With no dictionary, a game says so and the home page stays.
+    QTest::mouseClick(window.homePage()->gameButton(PageId::FlashCards), Qt::LeftButton);
+    EXPECT_EQ(env.messages.back(), "No dictionary selected");
+
+    bool done = false;
+    onNextModal([&](QDialog* dictionaries) {
+        ASSERT_EQ(dictionaries->objectName(), QStringLiteral("dictionariesDialog"));
+        onNextModal([&](QDialog* create) {
+            ASSERT_EQ(create->objectName(), QStringLiteral("createDialog"));
+            EXPECT_EQ(create->findChild<QComboBox*>(QStringLiteral("source"))->currentText(), QStringLiteral("English"));
+            EXPECT_EQ(create->findChild<QComboBox*>(QStringLiteral("target"))->currentText(), QStringLiteral("Russian"));
+            QTest::mouseClick(button(create, "ok"), Qt::LeftButton); // no name yet
+            EXPECT_EQ(env.messages.back(), "Please enter a dictionary name");
+            ASSERT_TRUE(create->isVisible());
+            auto* target = create->findChild<QComboBox*>(QStringLiteral("target"));
+            target->setCurrentIndex(target->findData(2));
+            QTest::keyClicks(create->findChild<QLineEdit*>(QStringLiteral("name")), QStringLiteral("  Kitchen words here"));
+            QTest::mouseClick(button(create, "ok"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(dictionaries, "create"), Qt::LeftButton);
+        auto* list = dictionaries->findChild<QListWidget*>(QStringLiteral("dictionaries"));
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Kitchen words (English<->Bulgarian)"));
+        EXPECT_TRUE(button(dictionaries, "edit")->isEnabled());
+
+        onNextModal([&](QDialog* pairs) {
+            ASSERT_EQ(pairs->objectName(), QStringLiteral("wordPairListDialog"));
+            EXPECT_FALSE(button(pairs, "edit")->isEnabled()) << "nothing to edit yet";
+            onNextModal([&](QDialog* pair) { fillPair(pair, QStringLiteral(" knife "), QStringLiteral("нож")); });
+            QTest::mouseClick(button(pairs, "add"), Qt::LeftButton);
+            // The second pair first without a translation: refused, the dialog stays.
+            onNextModal([&](QDialog* pair) {
+                fillPair(pair, QStringLiteral("spoon"), QString());
+                EXPECT_EQ(env.messages.back(), "You should fill in both Word and Translation!");
+                EXPECT_TRUE(pair->isVisible());
+                fillPair(pair, QStringLiteral("spoon"), QStringLiteral("лъжица"));
+            });
+            QTest::mouseClick(button(pairs, "add"), Qt::LeftButton);
+            onNextModal([&](QDialog* pair) { fillPair(pair, QStringLiteral("fork"), QStringLiteral("вилица")); });
+            QTest::mouseClick(button(pairs, "add"), Qt::LeftButton);
+            auto* tree = pairs->findChild<QTreeWidget*>(QStringLiteral("pairs"));
+            ASSERT_EQ(tree->topLevelItemCount(), 3);
+            EXPECT_EQ(tree->topLevelItem(1)->text(1), QStringLiteral("лъжица"));
+
+            // Edit the first pair, delete the second.
+            tree->setCurrentItem(tree->topLevelItem(0));
+            onNextModal([&](QDialog* pair) {
+                EXPECT_EQ(pair->findChild<QLineEdit*>(QStringLiteral("translation"))->text(), QStringLiteral("нож"));
+                fillPair(pair, QStringLiteral("knife"), QStringLiteral("ножче"), 8);
+            });
+            QTest::mouseClick(button(pairs, "edit"), Qt::LeftButton);
+            tree->setCurrentItem(tree->topLevelItem(1));
+            QTest::mouseClick(button(pairs, "delete"), Qt::LeftButton);
+            EXPECT_EQ(env.questions.back(), "Are you sure that you want\n to delete this word pair?");
+            ASSERT_EQ(tree->topLevelItemCount(), 2);
+            EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("ножче"));
+            EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("fork"));
+            QTest::mouseClick(button(pairs, "close"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(dictionaries, "edit"), Qt::LeftButton);
+
+        auto* size = dictionaries->findChild<QSpinBox*>(QStringLiteral("blockSize"));
+        size->setValue(5);
+        QTest::mouseClick(button(dictionaries, "ok"), Qt::LeftButton);
+        EXPECT_EQ(env.messages.back(), "Please enter a valid block size\nBlock size must be between 10 and 100");
+        size->setValue(20);
+        done = true;
+        QTest::mouseClick(button(dictionaries, "ok"), Qt::LeftButton);
+    });
+    auto* openButton = window.homePage()->findChild<QPushButton*>(QStringLiteral("dictionaries"));
+    ASSERT_NE(openButton, nullptr);
+    QTest::mouseClick(openButton, Qt::LeftButton);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(session.list().blockSize(), 20);
+
+    // The file on disk holds the two pairs, in the languages' code pages.
+    const fs::path file = env.userFolder() / "Dictionaries" / "EnBg_Kitchen words.wfc";
+    orvida::flashcard::WorkingFileReader reader;
+    ASSERT_EQ(reader.open(file), orvida::flashcard::FlashcardStatus::Ok);
+    EXPECT_EQ(reader.name(), "Kitchen words") << "the field holds 15 characters, then they are trimmed";
+    EXPECT_EQ(reader.language1(), 9);
+    EXPECT_EQ(reader.language2(), 2);
+    ASSERT_EQ(reader.entryCount(), 2u);
+    orvida::flashcard::CWordPair pair;
+    ASSERT_EQ(reader.readEntry(0, pair), orvida::flashcard::FlashcardStatus::Ok);
+    EXPECT_EQ(pair.word, "knife");
+    EXPECT_EQ(pair.translation, cp1251("ножче"));
+    EXPECT_EQ(pair.partOfSpeech, 8);
+    ASSERT_EQ(reader.readEntry(1, pair), orvida::flashcard::FlashcardStatus::Ok);
+    EXPECT_EQ(pair.word, "fork");
+
+    // The new dictionary can be chosen and drilled.
+    window.selectDictionary(0);
+    QTest::mouseClick(window.homePage()->gameButton(PageId::FlashCards), Qt::LeftButton);
+    EXPECT_EQ(window.currentPage(), PageId::FlashCards);
+    EXPECT_EQ(window.leftLabel()->text(), QStringLiteral("Left 2"));
+}
+
+TEST(InterfaceLanguage, BulgarianInterfaceAndMissingLanguageFile)
+{
+    application();
+    UiEnvironment env;
+    fs::copy_file(fs::path(RECALLO_STAGE_DIR) / "langs/lang.2", env.programFolder() / "langs/lang.2");
+    env.writeDictionary("starter.pdb", "Starter", {{"apple", "ябълка"}, {"house", "къща"}});
+    const std::string settings = "Software\\Orvida\\RC-WIND-ENBG-NT-3130\\Recallo\\Settings";
+    env.registry().setValue(settings, "n_times_runned", orvida::RegistryValue::fromDword(1));
+    env.registry().setValue(settings, "UI_Lang", orvida::RegistryValue::fromDword(2));
+    {
+        RecalloSession session(env.programFolder(), env.registry());
+        session.window().show();
+        EXPECT_EQ(session.window().headerLabel()->text(), QStringLiteral("Добре дошли в Recallo"));
+        EXPECT_EQ(session.window().homePage()->gameButton(PageId::Pockets)->text(), QStringLiteral("Джобове"));
+        EXPECT_TRUE(env.messages.empty());
+        const char* dir = std::getenv("RECALLO_SCREENSHOT_DIR");
+        if (dir && *dir) session.window().grab().save(QString::fromUtf8(dir) + QStringLiteral("/recallo-home-bg.png"));
+    }
+    // A language whose file is missing: one message, English, and the setting goes back to 9.
+    env.registry().setValue(settings, "UI_Lang", orvida::RegistryValue::fromDword(25));
+    RecalloSession session(env.programFolder(), env.registry());
+    ASSERT_EQ(env.messages.size(), 1u);
+    EXPECT_EQ(env.messages[0], "Language resource not found\nEnglish language will be used for user interface");
+    EXPECT_EQ(session.settings().readInt("UI_Lang", 0), 9u);
+    EXPECT_EQ(session.window().headerLabel()->text(), QStringLiteral("Welcome to Recallo"));
+}
