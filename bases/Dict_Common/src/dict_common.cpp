@@ -162,6 +162,36 @@ bool DictCommon::loadData(const DictBlobs& blobs)
     return true;
 }
 
+void DictCommon::markHidden(int d, const char* key)
+{
+    Side& s = m_sides[d];
+    const LanguageTables& t = *m_pair.tables[d];
+    std::int32_t e = s.words.find(key);
+    if (e < 0) {
+        return;
+    }
+    char normalized[kMaxWordLength + 1];
+    for (; e < s.words.entryCount(); ++e) {
+        const std::string_view w = s.words.word(e);
+        std::memcpy(normalized, w.data(), w.size());
+        normalized[w.size()] = 0;
+        normalizeWord(t, normalized);
+        const char* p = normalized;
+        if (t.order == WordOrder::Collated) {
+            while (*p != 0 && t.skip[static_cast<unsigned char>(*p)]) {
+                ++p;
+            }
+        }
+        const bool inRun = key[0] == 0 ? *p == 0 : *p == key[0];
+        if (!inRun) {
+            break;
+        }
+        if (key[0] == 0 ? w.empty() : (!w.empty() && w[0] == key[0])) {
+            s.hidden[static_cast<std::size_t>(e)] = 1;
+        }
+    }
+}
+
 void DictCommon::ensureBuilt(int d)
 {
     Side& s = m_sides[d];
@@ -169,18 +199,16 @@ void DictCommon::ensureBuilt(int d)
         return;
     }
     s.built = true;
-    // One sequential pass over the words (browsing flags) and one over the links (masks).
     const std::int32_t n = s.words.entryCount();
     s.posMask.assign(static_cast<std::size_t>(n), 0);
     s.hidden.assign(static_cast<std::size_t>(n), 0);
-    WordListReader& r = s.words.reader();
-    for (std::int32_t e = 0; e < n; ++e) {
-        if ((e == 0 ? r.read(0) : r.next()) != DecodeStatus::Ok) {
-            break; // undecodable data: the rest stays without translations, hence invisible
-        }
-        const std::string_view w = r.currentWord();
-        s.hidden[static_cast<std::size_t>(e)] = (!w.empty() && w[0] == '#') || (d == 0 && w.empty());
+    // Hidden entries ("#…", and empty direction-0 words) sort together in a sorted list: find
+    // their runs by look-up instead of decoding every word.
+    markHidden(d, "#");
+    if (d == 0) {
+        markHidden(d, "");
     }
+    // One sequential pass over the links gives the part-of-speech masks.
     // A link list shorter than its word list leaves the rest without translations.
     const std::int32_t linked = std::min<std::int32_t>(n, static_cast<std::int32_t>(s.links.entryCount()));
     for (std::int32_t e = 0; e < linked; ++e) {

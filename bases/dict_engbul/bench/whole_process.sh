@@ -31,7 +31,12 @@ for i in 1 2 3 4 5 6 7 8 9 10; do
   sleep 0.2
 done
 for w in $words; do
-  hyperfine -N --warmup 5 --runs 100 \
+  hyperfine -N --warmup 5 --runs 100 --export-json "$work/$w.json" \
     -n "lexbase article $w" "$lexbase article $w" \
     -n "dict $w (local dictd)" "dict -h 127.0.0.1 -p $port -d fd-eng-bul $w"
+  python3 - "$work/$w.json" <<'PY'
+import json, sys
+for r in json.load(open(sys.argv[1]))["results"]:
+    print("median %-32s %7.2f ms" % (r["command"], 1000 * r["median"]))
+PY
 done

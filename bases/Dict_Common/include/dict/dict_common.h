@@ -94,6 +94,9 @@ private:
     };
 
     void ensureBuilt(int direction);
+    // Marks the hidden entries of the run of words whose normalised form starts like `key`
+    // ("#": words beginning with "#"; "": empty words).
+    void markHidden(int direction, const char* key);
     bool visible(int direction, std::int32_t e);
     bool browsable(int direction, std::int32_t e);
     void rebuildPositions(int direction);
