@@ -160,12 +160,17 @@ TEST(InterfaceLanguage, BulgarianInterfaceAndMissingLanguageFile)
     const std::string settings = "Software\\Orvida\\RC-WIND-ENBG-NT-3130\\Recallo\\Settings";
     env.registry().setValue(settings, "n_times_runned", orvida::RegistryValue::fromDword(1));
     env.registry().setValue(settings, "UI_Lang", orvida::RegistryValue::fromDword(2));
+    env.registry().setValue("Software\\Orvida\\RC-WIND-ENBG-NT-3130\\Recallo\\Dictionaries",
+                            "Starter (English<->Bulgarian)",
+                            orvida::RegistryValue::fromExpandString((env.programFolder() / "Dictionaries/starter.pdb").string()));
     {
         RecalloSession session(env.programFolder(), env.registry());
         session.window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&session.window()));
         EXPECT_EQ(session.window().headerLabel()->text(), QStringLiteral("Добре дошли в Recallo"));
         EXPECT_EQ(session.window().homePage()->gameButton(PageId::Pockets)->text(), QStringLiteral("Джобове"));
         EXPECT_TRUE(env.messages.empty());
+        EXPECT_EQ(session.window().directionCombo()->currentText(), QStringLiteral("Английски -> Български"));
         const char* dir = std::getenv("RECALLO_SCREENSHOT_DIR");
         if (dir && *dir) session.window().grab().save(QString::fromUtf8(dir) + QStringLiteral("/recallo-home-bg.png"));
     }
