@@ -1,0 +1,242 @@
+#include "blob_writer.h"
+#include "bulgarian_text.h"
+#include "dictionary_builder.h"
+#include "freedict_source.h"
+#include "part_of_speech_map.h"
+#include "transcription.h"
+
+#include "common/codepage.h"
+#include "engbul/engbul_tables.h"
+#include "engbul/pair_dict.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace orvida;
+using namespace orvida::lexc;
+
+const std::string kData = LEXC_TEST_DATA;
+
+std::string cp1251(std::u16string_view s) { return codepage::fromUtf16(s, 1251); }
+std::string utf8(const char16_t* s) { return codepage::utf16ToUtf8(std::u16string(s)); }
+
+TEST(FreeDictSource, ArticleLayoutsAndTheConverterArtefact)
+{
+    SourceStats stats;
+    SourceArticle a;
+    ASSERT_TRUE(parseArticle("abyss //æˈbɪs// //əˈbɪs// <n>\nбе́здна, про́паст 2.\nbottomless\n 3.\nhell\n", a, stats));
+    EXPECT_EQ(a.headword, "abyss");
+    EXPECT_EQ(a.posTag, "n");
+    ASSERT_EQ(a.transcriptions.size(), 2u);
+    EXPECT_EQ(a.transcriptions[1].text, "əˈbɪs");
+    ASSERT_EQ(a.senses.size(), 1u); // glosses and " 3." are not translations
+    EXPECT_EQ(a.senses[0].translations, "бе́здна, про́паст");
+    EXPECT_EQ(stats.artefactMarks, 2u);
+
+    ASSERT_TRUE(parseArticle("at large /at lˈɑːdʒ/\n1. изобщо\nin general\n2. свободен\non the loose\n", a, stats));
+    EXPECT_EQ(a.headword, "at large");
+    EXPECT_EQ(a.posTag, "");
+    ASSERT_EQ(a.transcriptions.size(), 1u);
+    EXPECT_EQ(a.transcriptions[0].kind, TranscriptionKind::Generated);
+    ASSERT_EQ(a.senses.size(), 2u);
+    EXPECT_EQ(a.senses[1].translations, "свободен");
+
+    ASSERT_TRUE(parseArticle("Adelaide //ˈæ.də.leɪd// /[ˈæ.dɜ.læɪ̯d]/ <pn>\nА́делейд\ngloss\n", a, stats));
+    ASSERT_EQ(a.transcriptions.size(), 2u);
+    EXPECT_EQ(a.transcriptions[1].kind, TranscriptionKind::Phonetic);
+    EXPECT_FALSE(parseArticle("", a, stats));
+    EXPECT_FALSE(parseArticle("\nbody\n", a, stats));
+}
+
+TEST(FreeDictSource, ReadsPlainAndCompressedBodiesAlike)
+{
+    std::vector<SourceArticle> plain, packed;
+    SourceStats s1, s2;
+    std::string error;
+    ASSERT_TRUE(readFreeDict(kData + "/tiny.index", kData + "/tiny.dict", plain, s1, error)) << error;
+    ASSERT_TRUE(readFreeDict(kData + "/tiny.index", kData + "/tiny.dict.dz", packed, s2, error)) << error;
+    EXPECT_EQ(s1.metaEntries, 1u);
+    ASSERT_EQ(plain.size(), 13u);
+    ASSERT_EQ(packed.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i].headword, packed[i].headword);
+}
+
+TEST(FreeDictSource, DamagedInputIsRejectedOrSkipped)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "lexc_damaged";
+    std::filesystem::create_directories(dir);
+    std::ifstream in(kData + "/tiny.dict.dz", std::ios::binary);
+    std::string packed((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(dir / "cut.dz", std::ios::binary) << packed.substr(0, packed.size() / 2);
+    std::ofstream(dir / "bad.index") << "word\tA\t!!\nother\tZZZZZZZZZ\tB\nno tabs here\nbig\tB\tzzzz\n";
+    std::vector<SourceArticle> articles;
+    SourceStats stats;
+    std::string error;
+    EXPECT_FALSE(readFreeDict(kData + "/tiny.index", (dir / "cut.dz").string(), articles, stats, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(readFreeDict(kData + "/missing.index", kData + "/tiny.dict", articles, stats, error));
+    ASSERT_TRUE(readFreeDict((dir / "bad.index").string(), kData + "/tiny.dict", articles, stats, error));
+    EXPECT_EQ(articles.size(), 0u);
+    EXPECT_EQ(stats.badLines, 4u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(BulgarianText, SplittingLinksNotesAndItems)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(splitTranslationLine("голя́м, [[е́дър|едър]] (за ръст)"), (V{"голя́м", "едър"}));
+    EXPECT_EQ(splitTranslationLine("[[краде́ц]] на [[доби́тък]]"), (V{"краде́ц на доби́тък"}));
+    EXPECT_EQ(splitTranslationLine("(облицовка от) дялан  камък; плоча"), (V{"дялан камък", "плоча"}));
+    EXPECT_EQ(splitTranslationLine("(вода от лодка), изгребвам"), (V{"изгребвам"}));
+    EXPECT_EQ(splitTranslationLine(" , ;"), V{});
+}
+
+TEST(BulgarianText, CodePageHeadwords)
+{
+    BulgarianStats st;
+    EXPECT_EQ(toBulgarianHeadword("бе́здна", st), cp1251(u"бездна"));
+    EXPECT_EQ(toBulgarianHeadword("йо́д", st), cp1251(u"йод")); // й is not a stressed и
+    EXPECT_EQ(toBulgarianHeadword("ѝ", st), cp1251(u"и`"));   // kept apart from the conjunction
+    EXPECT_EQ(toBulgarianHeadword("Xpиста", st), cp1251(u"Христа"));
+    EXPECT_EQ(toBulgarianHeadword("SIM карта", st), cp1251(u"SIM карта"));
+    EXPECT_EQ(toBulgarianHeadword("USB", st), "USB");
+    EXPECT_EQ(toBulgarianHeadword("Ко\u2011ка", st), cp1251(u"Ко-ка"));
+    EXPECT_EQ(toBulgarianHeadword("日本", st), std::nullopt);
+    EXPECT_EQ(toBulgarianHeadword("\xC3", st), std::nullopt);
+    EXPECT_EQ(st.unconvertible, 2u);
+    EXPECT_EQ(st.lookAlikes, 2u);
+}
+
+TEST(PartOfSpeechMap, TagsAndHeadwordRefinements)
+{
+    struct Case { const char* tag; const char* word; int code; bool exact; };
+    const Case cases[] = {
+        {"n", "house", 5, true},        {"adj", "big", 4, true},     {"v", "go", 3, true},
+        {"pn", "Paris", 9, true},       {"pn", "NATO", 1, true},     {"n", "UK", 1, true},
+        {"v", "may", 2, true},          {"determiner", "the", 17, true},
+        {"determiner", "this", 11, false}, {"suffix", "-ism", 13, false},
+        {"", "at large", 7, true},      {"proverb", "x", 14, true}, {"postposition", "ago", 12, false},
+        {"symbol", "&", 5, false},      {"strange", "x", 0, false},
+    };
+    for (const Case& c : cases) {
+        const PosDecision p = mapPartOfSpeech(c.tag, c.word);
+        EXPECT_EQ(p.code, c.code) << c.tag << " " << c.word;
+        EXPECT_EQ(p.exact, c.exact) << c.tag << " " << c.word;
+    }
+}
+
+TEST(Transcriptions, MappingFixingAndChoosing)
+{
+    IpaMap map;
+    std::string error;
+    ASSERT_TRUE(map.load(LEXC_IPA_TABLE, error)) << error;
+    EXPECT_GT(map.size(), 120u);
+    std::size_t unknown = 0;
+    EXPECT_EQ(map.toSymbols(toUtf32("ˈæ.bɪs"), &unknown), "\x96\xE6" "b\x86s");
+    EXPECT_EQ(map.toSymbols(toUtf32("lɑːd͡ʒ"), &unknown), "l\x8B:d\x91"); // tie bar dropped
+    EXPECT_EQ(map.toSymbols(toUtf32("bɚ☃"), &unknown), "b\x92r");
+    EXPECT_EQ(unknown, 1u);
+    // The synthesiser's "a" is æ, its stress mark moves to the start of the syllable.
+    EXPECT_EQ(fixGeneratedTranscription(U"at lˈɑːdʒ"), U"æt ˈlɑːdʒ");
+    EXPECT_EQ(fixGeneratedTranscription(U"skˈəʊp"), U"ˈskəʊp");
+    EXPECT_EQ(fixGeneratedTranscription(U"ɛkspˈɛnsɪv"), U"ɛkˈspɛnsɪv");
+    EXPECT_EQ(fixGeneratedTranscription(U"sˌɒɡdiˈɑːnə"), U"ˌsɒɡdiˈɑːnə");
+    EXPECT_EQ(fixGeneratedTranscription(U"ˈaɪ"), U"ˈaɪ");
+    const std::vector<SourceTranscription> cands = {
+        {TranscriptionKind::Phonemic, "-sæt"},
+        {TranscriptionKind::Phonemic, "lɑɹdʒ"},
+        {TranscriptionKind::Generated, "lˈɑːdʒ"},
+        {TranscriptionKind::Phonemic, "lɑːdʒ"},
+    };
+    EXPECT_EQ(chooseTranscription(cands), 3);
+    EXPECT_EQ(chooseTranscription({}), -1);
+    EXPECT_FALSE(map.parse("header\nU+0259\tə\t1\n", error));
+    EXPECT_FALSE(map.parse("header\nU+02G9\tə\t1\t1\t1\t1\t0x92\texact\n", error));
+    EXPECT_FALSE(map.parse("header\nU+0259\tə\t1\t1\t1\t1\tcopy\texact\n", error)); // non-ASCII copy
+    EXPECT_EQ(map.size(), 129u); // a failed parse leaves the table as it was
+}
+
+class TinyCompile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(m_ipa.load(LEXC_IPA_TABLE, error)) << error;
+        SourceStats stats;
+        ASSERT_TRUE(readFreeDict(kData + "/tiny.index", kData + "/tiny.dict.dz", m_articles, stats, error));
+        m_dict = buildDictionary(m_articles, m_ipa);
+    }
+    IpaMap m_ipa;
+    std::vector<SourceArticle> m_articles;
+    CompiledDictionary m_dict;
+};
+
+TEST_F(TinyCompile, ListsAreDeterministicAndSorted)
+{
+    const CompiledDictionary again = buildDictionary(m_articles, m_ipa);
+    std::array<Blob, 6> a, b;
+    std::string error;
+    ASSERT_TRUE(encodeBlobs(m_dict, a, error)) << error;
+    ASSERT_TRUE(encodeBlobs(again, b, error)) << error;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(a[i].bytes, b[i].bytes) << a[i].id;
+    // Homographs merge; Bill and bill stay apart, small letters first.
+    // "-ism" sorts as "ism": punctuation is ignored.
+    const std::vector<std::string> expected = {"abyss", "at large", "bill", "Bill", "café", "Christ",
+                                               "her", "-ism", "large", "may", "NATO", "the"};
+    EXPECT_EQ(m_dict.english, expected);
+    EXPECT_EQ(m_dict.stats.approximateTags.count("suffix"), 1u);
+}
+
+TEST_F(TinyCompile, TheModuleReadsWhatTheCompilerWrote)
+{
+    std::array<Blob, 6> blobs;
+    std::string error;
+    ASSERT_TRUE(encodeBlobs(m_dict, blobs, error)) << error;
+    dict::DictBlobs spans;
+    spans.words[0] = blobs[0].bytes;
+    spans.words[1] = blobs[1].bytes;
+    spans.links[0] = blobs[2].bytes;
+    spans.links[1] = blobs[3].bytes;
+    spans.transcriptions = blobs[4].bytes;
+    spans.transcriptionLinks = blobs[5].bytes;
+    engbul::PairDict d(spans);
+    ASSERT_TRUE(d.Open());
+
+    int count = 0;
+    TranslationItem* items = d.GetTranslations(d.Search(u"bill", nullptr, 0), &count);
+    ASSERT_EQ(count, 4); // сметка, банкнота, законопроект (N), таксувам (V)
+    EXPECT_EQ(utf8(items[3].text), "таксувам");
+    EXPECT_EQ(utf8(items[3].partOfSpeech), "V");
+    freeTranslations(items);
+
+    items = d.GetTranslations(d.Search(u"large", nullptr, 0), &count);
+    ASSERT_EQ(count, 3); // голям, едър and the expression "at large"
+    EXPECT_EQ(utf8(items[2].text), "at large");
+    EXPECT_EQ(items[2].isLink, 1);
+    EXPECT_EQ(items[2].entry, d.Search(u"at large", nullptr, 0));
+    freeTranslations(items);
+
+    WordRecord r;
+    d.GetWord(d.Search(u"large", nullptr, 0), &r);
+    EXPECT_EQ(utf8(r.transcription), "l\xC9\x91:d\xCA\x92"); // the British form was chosen
+    d.GetWord(d.Search(u"at large", nullptr, 0), &r);
+    EXPECT_EQ(utf8(r.transcription), "\xC3\xA6t 'l\xC9\x91:d\xCA\x92");
+
+    d.SetDirection(kLangBulgarian);
+    char16_t display[64];
+    EXPECT_GE(d.Search(u"Христа", display, 64), 0);
+    EXPECT_EQ(utf8(display), "Христа");
+    EXPECT_GE(d.Search(u"и`", display, 64), 0);
+    EXPECT_EQ(utf8(display), "и`");
+    items = d.GetTranslations(d.Search(u"бездна", nullptr, 0), &count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(utf8(items[0].text), "abyss");
+    EXPECT_EQ(utf8(items[0].transcription), "\xC3\xA6'b\xC4\xB1s");
+    freeTranslations(items);
+}
+
+} // namespace
