@@ -283,3 +283,7 @@ TEST_F(GamesUi, DamagedDictionaryReturnsHome)
     QTest::mouseClick(window().homePage()->gameButton(PageId::FlashCards), Qt::LeftButton);
     EXPECT_EQ(window().currentPage(), PageId::FlashCards);
 }
+
+// fontconfig keeps a few blocks of its configuration until the process ends; they are not
+// ours and LeakSanitizer would count them.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
