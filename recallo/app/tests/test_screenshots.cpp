@@ -1,5 +1,5 @@
 // Screenshots of the home page and of every game, made offscreen from the real window. The
-// PNGs go to $RECALLO_SCREENSHOT_DIR (default: recallo-screenshots in the current folder).
+// PNGs go to $RECALLO_SCREENSHOT_DIR (default: recallo-screenshots in the temporary folder).
 #include "ui_fixture.h"
 
 #include "main_window.h"
@@ -18,7 +18,8 @@ namespace {
 std::filesystem::path screenshotFolder()
 {
     const char* dir = std::getenv("RECALLO_SCREENSHOT_DIR");
-    std::filesystem::path folder = dir && *dir ? dir : "recallo-screenshots";
+    const std::filesystem::path folder =
+        dir && *dir ? std::filesystem::path(dir) : orvida::temporaryRoot() / "recallo-screenshots";
     std::filesystem::create_directories(folder);
     return folder;
 }
