@@ -182,3 +182,15 @@ TEST(InterfaceLanguage, BulgarianInterfaceAndMissingLanguageFile)
     EXPECT_EQ(session.settings().readInt("UI_Lang", 0), 9u);
     EXPECT_EQ(session.window().headerLabel()->text(), QStringLiteral("Welcome to Recallo"));
 }
+
+TEST(SingleInstance, OnePerProductId)
+{
+    application();
+    UiEnvironment env; // a private runtime folder for the sockets
+    SingleInstance first("RC-WIND-ENBG-NT-3130");
+    EXPECT_FALSE(first.otherIsRunning());
+    SingleInstance second("RC-WIND-ENBG-NT-3130");
+    EXPECT_TRUE(second.otherIsRunning());
+    SingleInstance otherProduct("RC-WIND-ENRU-NT-3130");
+    EXPECT_FALSE(otherProduct.otherIsRunning()) << "copies with different product ids both run";
+}
