@@ -192,6 +192,10 @@ int runGrep(DictInterface& d, const Options& o)
 {
     const orvida::LanguageId lang = d.GetSourceLanguage();
     std::u16string needle = utf16(o.args[1]);
+    // Trimmed as the search box text is.
+    while (!needle.empty() && (needle.back() == u' ' || needle.back() == u'\t')) needle.pop_back();
+    while (!needle.empty() && (needle.front() == u' ' || needle.front() == u'\t')) needle.erase(0, 1);
+    if (needle.empty()) return fail("grep needs a text that is not blank", 2);
     needle.resize(std::min<std::size_t>(needle.size(), 255));
     needle.push_back(0);
     d.MakeUpper(lang, needle.data());

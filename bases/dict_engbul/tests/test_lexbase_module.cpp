@@ -167,6 +167,34 @@ TEST_F(LexbaseModule, NonAsciiHeadwordsAreFoundByTheirUtf8Keys)
     EXPECT_EQ(text(out), u"Gdańsk");
 }
 
+TEST_F(LexbaseModule, ConversionSlots)
+{
+    DictModule& m = module();
+    char16_t out[16];
+    // The module's own UTF-8 decoder: one- to three-byte sequences; anything else empties it.
+    EXPECT_EQ(m.ToWide(65001, 0, "caf\xC3\xA9", -1, out, 16), 5);
+    EXPECT_EQ(text(out), u"café");
+    EXPECT_EQ(m.ToWide(65001, 0, "a\xF0\x9F\x98\x80", 5, out, 16), 0);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(m.ToWide(65001, 0, "\xE0\x80\x80", 3, out, 16), 0); // overlong
+    EXPECT_EQ(m.ToWide(65001, 0, "\xC3", 1, out, 16), 0);          // cut short
+    EXPECT_EQ(m.ToWide(1251, 0, "\xE4\xEE\xEC", 3, out, 16), 3);
+    EXPECT_EQ(std::u16string(out, 3), u"дом");
+    EXPECT_EQ(m.ToWide(1251, 0, "\xE4\xEE\xEC", 3, nullptr, 0), 3); // size query
+    EXPECT_EQ(m.ToWide(1251, 0, "\xE4\xEE\xEC", 3, out, 2), 0);     // too small
+    char narrow[16];
+    int usedDefault = 0;
+    EXPECT_EQ(m.ToNarrow(1251, 0, u"дом ß", -1, narrow, 16, "*", &usedDefault), 6);
+    EXPECT_STREQ(narrow, "\xE4\xEE\xEC *");
+    EXPECT_EQ(usedDefault, 1);
+    EXPECT_EQ(m.ToNarrow(1252, 0, u"abc", 3, narrow, 16, nullptr, &usedDefault), 3);
+    EXPECT_EQ(usedDefault, 0);
+    EXPECT_EQ(m.ToNarrow(1234, 0, u"abc", 3, narrow, 16, nullptr, nullptr), 0);
+    s_dict->SetDirection(kLangBulgarian);
+    s_dict->ConvertKey(u"дом ß", out, 16);
+    EXPECT_EQ(text(out), u"дом ?");
+}
+
 TEST_F(LexbaseModule, SearchPastTheEndAndWithEverythingFiltered)
 {
     const int last = s_dict->PositionToIndex(kLangEnglish, s_dict->GetVisibleCount() - 1);
