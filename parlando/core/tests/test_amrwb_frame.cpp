@@ -131,6 +131,24 @@ TEST(SpeechDecoder, HomingFramesGiveTheHomingOutputAndResetTheDecoder)
     }
 }
 
+TEST(SpeechDecoder, AHomingFrameAfterSpeechResetsTheDecoderState)
+{
+    const std::string homing = amrwb::packSerialSpeechFrame(2, amrwb::homingFrameBits(2));
+    const std::string a = amrwb::packSerialSpeechFrame(2, randomBits(253, 11));
+    const std::string b = amrwb::packSerialSpeechFrame(2, randomBits(253, 12));
+    const std::string c = amrwb::packSerialSpeechFrame(2, randomBits(253, 13));
+    SpeechDecoder decoder;
+    std::vector<int16_t> afterHoming, fresh, withoutHoming;
+    decoder.decodeRecording(recordingOf({a, a, homing, b, c}), afterHoming);
+    decoder.decodeRecording(recordingOf({b, c}), fresh);
+    decoder.decodeRecording(recordingOf({a, a, b, c}), withoutHoming);
+    ASSERT_EQ(afterHoming.size(), 5u * 320);
+    // b and c after the homing frame sound exactly as they do from a fresh decoder...
+    EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), afterHoming.begin() + 3 * 320));
+    // ...and not as they do after the same speech without it.
+    EXPECT_FALSE(std::equal(fresh.begin(), fresh.end(), withoutHoming.begin() + 2 * 320));
+}
+
 TEST(SpeechDecoder, ABitOrderAppliedBackwardsIsNotAHomingFrame)
 {
     // The homing frame only works when its serial bits reach the decoder through the right
