@@ -182,7 +182,8 @@ void DictCommon::markHidden(int d, const char* key)
                 ++p;
             }
         }
-        const bool inRun = key[0] == 0 ? *p == 0 : *p == key[0];
+        // The run of empty words also holds every word that orders as empty ("[…").
+        const bool inRun = key[0] == 0 ? compareWords(t, p, "") == 0 : *p == key[0];
         if (!inRun) {
             break;
         }
