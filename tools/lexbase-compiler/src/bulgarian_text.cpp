@@ -26,12 +26,17 @@ void appendItem(std::vector<std::string>& items, std::string_view raw)
 }
 
 bool isCyrillic(char16_t c) { return c >= 0x400 && c <= 0x4FF; }
-bool isLatin(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// Latin letters, and the accented ones a stress mark on a look-alike letter turns into ("á").
+bool isLatin(char16_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           std::u16string_view(u"áéóýÁÉÓÝ").find(c) != std::u16string_view::npos;
+}
 
 char16_t cyrillicLookAlike(char16_t c)
 {
-    constexpr std::u16string_view kLatin = u"ABCEHKMOPTXYaceopxyk";
-    constexpr std::u16string_view kCyrillic = u"АВСЕНКМОРТХУасеорхук";
+    constexpr std::u16string_view kLatin = u"ABCEHKMOPTXYaceopxykáéóýÁÉÓÝ";
+    constexpr std::u16string_view kCyrillic = u"АВСЕНКМОРТХУасеорхукаеоуАЕОУ";
     const std::size_t i = kLatin.find(c);
     return i == std::u16string_view::npos ? 0 : kCyrillic[i];
 }

@@ -102,13 +102,14 @@ TEST(BulgarianText, CodePageHeadwords)
     EXPECT_EQ(toBulgarianHeadword("йо́д", st), cp1251(u"йод")); // й is not a stressed и
     EXPECT_EQ(toBulgarianHeadword("ѝ", st), cp1251(u"и`"));   // kept apart from the conjunction
     EXPECT_EQ(toBulgarianHeadword("Xpиста", st), cp1251(u"Христа"));
+    EXPECT_EQ(toBulgarianHeadword("Енергод\u00E1р", st), cp1251(u"Енергодар")); // stressed Latin á
     EXPECT_EQ(toBulgarianHeadword("SIM карта", st), cp1251(u"SIM карта"));
     EXPECT_EQ(toBulgarianHeadword("USB", st), "USB");
     EXPECT_EQ(toBulgarianHeadword("Ко\u2011ка", st), cp1251(u"Ко-ка"));
     EXPECT_EQ(toBulgarianHeadword("日本", st), std::nullopt);
     EXPECT_EQ(toBulgarianHeadword("\xC3", st), std::nullopt);
     EXPECT_EQ(st.unconvertible, 2u);
-    EXPECT_EQ(st.lookAlikes, 2u);
+    EXPECT_EQ(st.lookAlikes, 3u);
 }
 
 TEST(PartOfSpeechMap, TagsAndHeadwordRefinements)
