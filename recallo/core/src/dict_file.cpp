@@ -78,7 +78,19 @@ void CDictFile::resetRecordsets(int blockSize)
 
 std::filesystem::path CDictFile::statisticsPath(const std::filesystem::path& folder) const
 {
-    return folder / (m_key + (isExchange() ? "_pdb" : "_wfc") + ".fcs");
+    // The name comes from the dictionary file, which anyone may have written: a "/" in it must
+    // not lead the statistics file out of its folder. Escaping "%" too keeps file names unique.
+    std::string file;
+    for (const char c : m_key) {
+        if (c == '/') {
+            file += "%2F";
+        } else if (c == '%') {
+            file += "%25";
+        } else {
+            file += c;
+        }
+    }
+    return folder / (file + (isExchange() ? "_pdb" : "_wfc") + ".fcs");
 }
 
 StatisticsStatus CDictFile::loadStatistics(const std::filesystem::path& folder)

@@ -281,3 +281,37 @@ TEST(StatisticsFile, RoundTripAndStrictReading)
     }
     EXPECT_EQ(decodeStatistics(bytes + "x", back), StatisticsStatus::Damaged);
 }
+
+// Regression: an exchange file named "../../x" or "a/b" put its statistics file outside the
+// statistics folder (the name went into the path unescaped).
+TEST_F(DictListTest, StatisticsFileStaysInItsFolderWhateverTheName)
+{
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"../../../x", "EnBg_..%2F..%2F..%2Fx_pdb.fcs"},
+        {"a/b", "EnBg_a%2Fb_pdb.fcs"},
+        {"50% off", "EnBg_50%25 off_pdb.fcs"},
+        {"Travel", "EnBg_Travel_pdb.fcs"},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = writeExchange(folder.path() / "named.pdb", c.name, 2);
+        CDictFile dict;
+        ASSERT_TRUE(dict.open(path)) << c.name;
+        EXPECT_EQ(dict.statisticsPath(places.statisticsFolder), places.statisticsFolder / c.file) << c.name;
+        ASSERT_TRUE(dict.recordset(GameSlot::FlashCards).startBlock(0));
+        ASSERT_TRUE(dict.recordset(GameSlot::FlashCards).answer(true));
+        ASSERT_EQ(dict.saveStatistics(places.statisticsFolder), StatisticsStatus::Ok) << c.name;
+        CDictFile again;
+        ASSERT_TRUE(again.open(path));
+        ASSERT_EQ(again.loadStatistics(places.statisticsFolder), StatisticsStatus::Ok) << c.name;
+        EXPECT_TRUE(again.recordset(GameSlot::FlashCards).bit(0)) << c.name;
+    }
+    // Nothing was written beside or above the statistics folder.
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+        if (entry.path().extension() == ".fcs") {
+            EXPECT_EQ(entry.path().parent_path(), places.statisticsFolder) << entry.path();
+        }
+    }
+}

@@ -70,7 +70,8 @@ public:
     // Fresh record sets: attached, block size applied, initial bits.
     void resetRecordsets(int blockSize);
 
-    // Statistics file: <folder>/<key>_wfc.fcs or _pdb.fcs.
+    // Statistics file: <folder>/<key>_wfc.fcs or _pdb.fcs, with "/" and "%" of the key written
+    // as "%2F" and "%25", so the file stays inside `folder` whatever the dictionary's name.
     std::filesystem::path statisticsPath(const std::filesystem::path& folder) const;
     // Loads the record sets from the statistics file (fresh first). Missing file: Ok-like
     // Missing; a damaged or unreadable file leaves the fresh state and says so.
