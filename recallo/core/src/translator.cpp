@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <system_error>
+#include <unordered_set>
 
 namespace recallo {
 namespace {
@@ -49,6 +50,7 @@ uint32_t Translator::hashKey(std::string_view text)
 std::vector<std::pair<uint32_t, std::string>> Translator::parse(std::string_view bytes)
 {
     std::vector<std::pair<uint32_t, std::string>> out;
+    std::unordered_set<uint32_t> seen;
     size_t pos = 0;
     while (pos < bytes.size() && out.size() < kMaxEntries) {
         size_t lineEnd = bytes.find('\n', pos);
@@ -78,9 +80,7 @@ std::vector<std::pair<uint32_t, std::string>> Translator::parse(std::string_view
                     raw = bytes.substr(p, lineEnd - p);
                     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
                 }
-                const bool known = std::any_of(out.begin(), out.end(),
-                                               [key](const auto& e) { return e.first == key; });
-                if (!known) out.emplace_back(key, unescape(raw));
+                if (seen.insert(key).second) out.emplace_back(key, unescape(raw));
             }
         }
         pos = next;
