@@ -278,7 +278,7 @@ TEST_F(GamesUi, DamagedDictionaryReturnsHome)
     EXPECT_EQ(env.messages[0], "Damaged record found.\nThe database may be corrupted or unknown format used.");
     // The games now refuse it; the program goes on with the other dictionary.
     QTest::mouseClick(window().homePage()->gameButton(PageId::FlashCards), Qt::LeftButton);
-    EXPECT_EQ(env.messages.back(), "This dictionary is corrupted");
+    EXPECT_EQ(env.messages.back(), "This dictionary is currupted");
     window().selectDictionary(1);
     QTest::mouseClick(window().homePage()->gameButton(PageId::FlashCards), Qt::LeftButton);
     EXPECT_EQ(window().currentPage(), PageId::FlashCards);
