@@ -28,6 +28,6 @@ target_compile_definitions(common_platform_tests PRIVATE
   ORVIDA_TEST_MODULE="$<TARGET_FILE:common_test_module>")
 
 suite_add_fuzzer(fuzz_registry_parser SOURCE fuzz/fuzz_registry_parser.cpp LIBS common
-  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_registry_parser)
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/registry_parser)
 suite_add_fuzzer(fuzz_base64 SOURCE fuzz/fuzz_base64.cpp LIBS common
-  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_base64)
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/base64)
