@@ -5,11 +5,11 @@
 #include "common/codepage.h"
 #include "common/flashcard/language.h"
 #include "common/flashcard/part_of_speech.h"
+#include "common/product_id.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -375,9 +375,8 @@ void DictionariesDialog::addFile()
     Settings& settings = m_list.settings();
     QString folder = qs(settings.readText(setting::kLastDir, "Dictionaries"));
     if (!QFileInfo(folder).isAbsolute()) folder = qs(m_list.places().userDictionaries.string());
-    const QString path = QFileDialog::getOpenFileName(this, T("Add dictionary"), folder,
-                                                      T("Recallo Base (*.pdb;*.wfc)|*.pdb;*.wfc||") +
-                                                          QStringLiteral(";;*"));
+    const QString path = chooseFileToOpen(this, T("Add dictionary"), folder,
+                                          T("Recallo Base (*.pdb;*.wfc)|*.pdb;*.wfc||") + QStringLiteral(";;*"));
     if (path.isEmpty()) return;
     settings.writeText(setting::kLastDir, ss(QFileInfo(path).absolutePath() + QStringLiteral("/")));
     int index = -1;
@@ -471,8 +470,11 @@ void showAboutDialog(QWidget* parent, const QString& productId)
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("aboutDialog"));
     box.setWindowTitle(T("About Recallo"));
+    // The version is the product id's: "3130" is 3.1.30.
+    const orvida::ProductId id = orvida::parseProductId(ss(productId));
+    const QString version = QStringLiteral("%1.%2.%3").arg(id.major).arg(id.minor).arg(id.build, 2, 10, QLatin1Char('0'));
     box.setText(QStringLiteral("<b>%1</b><br>%2<br>%3").arg(T("Recallo flash-card trainer").toHtmlEscaped(),
-                                                            Tf("Version %s", QStringLiteral("3.1.30")).toHtmlEscaped(),
+                                                            Tf("Version %s", version).toHtmlEscaped(),
                                                             Tf("Product ID: %s", productId).toHtmlEscaped()));
     box.setInformativeText(T("About credits"));
     box.exec();

@@ -3,6 +3,7 @@
 #include "common/flashcard/language.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -134,6 +135,13 @@ bool QtPrompts::askYesNo(const std::string& text, const std::string& caption)
     return QMessageBox::question(m_parent, qs(caption), qs(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QtPrompts::askOkCancel(const std::string& text, const std::string& caption)
+{
+    if (questionHook()) return questionHook()(text, caption);
+    return QMessageBox::question(m_parent, qs(caption), qs(text), QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
+}
+
 void QtPrompts::dictionaryDamaged()
 {
     if (onDamaged) onDamaged();
@@ -143,6 +151,18 @@ QtPrompts& prompts()
 {
     static QtPrompts instance;
     return instance;
+}
+
+OpenFileHook& openFileHook()
+{
+    static OpenFileHook hook;
+    return hook;
+}
+
+QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    if (openFileHook()) return openFileHook()(caption, folder, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 } // namespace recallo::app

@@ -79,6 +79,8 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
     void message(const std::string& text, const std::string& caption) override;
     bool askYesNo(const std::string& text, const std::string& caption) override;
+    // The same question with "OK" and "Cancel"; true for OK. Answered by the question hook too.
+    bool askOkCancel(const std::string& text, const std::string& caption);
     void dictionaryDamaged() override;
     // What happens on a damaged dictionary (the main window returns home).
     std::function<void()> onDamaged;
@@ -92,5 +94,11 @@ private:
 
 // The program's one prompts object.
 QtPrompts& prompts();
+
+// The file-open dialog: the chosen file's path, or empty when the user cancelled. A test may
+// set the hook to choose a file without a dialog.
+using OpenFileHook = std::function<QString(const QString& caption, const QString& folder, const QString& filter)>;
+OpenFileHook& openFileHook();
+QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 
 } // namespace recallo::app

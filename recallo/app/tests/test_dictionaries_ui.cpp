@@ -194,3 +194,90 @@ TEST(SingleInstance, OnePerProductId)
     SingleInstance otherProduct("RC-WIND-ENRU-NT-3130");
     EXPECT_FALSE(otherProduct.otherIsRunning()) << "copies with different product ids both run";
 }
+
+// "Add..." with the file chosen by a fake in place of the file dialog: the dialog starts in the
+// user's dictionaries, remembers the folder of the chosen file, warns about unknown languages,
+// refuses a second dictionary of the same name and ignores what is not a dictionary.
+TEST(DictionariesUi, AddExistingFilesThroughTheFileDialog)
+{
+    application();
+    UiEnvironment env;
+    const fs::path elsewhere = env.programFolder().parent_path() / "downloads";
+    fs::create_directories(elsewhere);
+    auto writeExchange = [&](const fs::path& path, const char* name, uint16_t language2) {
+        orvida::flashcard::ExchangeFileWriter writer(name, 9, language2);
+        orvida::flashcard::CWordPair pair;
+        pair.word = "cat";
+        pair.translation = "x";
+        ASSERT_EQ(writer.add(pair), orvida::flashcard::FlashcardStatus::Ok);
+        ASSERT_EQ(writer.writeTo(path), orvida::flashcard::FlashcardStatus::Ok);
+    };
+    writeExchange(elsewhere / "travel.pdb", "Travel", 2);
+    writeExchange(elsewhere / "travel-again.pdb", "TRAVEL", 2);
+    writeExchange(elsewhere / "odd.pdb", "Odd", 77);
+    std::ofstream(elsewhere / "notes.wfc") << "not a dictionary";
+
+    std::vector<QString> folders;
+    QString chosen;
+    openFileHook() = [&](const QString& caption, const QString& folder, const QString& filter) {
+        EXPECT_EQ(caption, QStringLiteral("Add dictionary"));
+        EXPECT_TRUE(filter.startsWith(QStringLiteral("Recallo Base (*.pdb *.wfc)"))) << ss(filter);
+        folders.push_back(folder);
+        return chosen;
+    };
+    struct HookReset {
+        ~HookReset() { openFileHook() = nullptr; }
+    } hookReset;
+
+    {
+        RecalloSession session(env.programFolder(), env.registry());
+        ASSERT_EQ(session.list().size(), 0);
+        bool done = false;
+        onNextModal([&](QDialog* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("dictionaries"));
+            auto add = [&](const fs::path& path) {
+                chosen = QString::fromStdString(path.string());
+                QTest::mouseClick(button(dialog, "add"), Qt::LeftButton);
+            };
+            add(elsewhere / "travel.pdb");
+            ASSERT_EQ(list->count(), 1);
+            EXPECT_EQ(list->item(0)->text(), QStringLiteral("Travel (English<->Bulgarian)"));
+            EXPECT_TRUE(env.messages.empty());
+            EXPECT_FALSE(button(dialog, "edit")->isEnabled()) << "an exchange file is never edited";
+
+            add(elsewhere / "travel-again.pdb");
+            EXPECT_EQ(env.messages.back(), "Dictionary with same name already exists");
+            EXPECT_EQ(list->count(), 1);
+
+            add(elsewhere / "odd.pdb");
+            EXPECT_EQ(env.messages.back(),
+                      "Please note:\nOne or both of your dictionary languages (source and target) are not supported.\n"
+                      "The program may function incorrectly.\nThe unknown language(s) will be treated as English.");
+            EXPECT_EQ(list->count(), 2) << "added anyway";
+
+            const size_t said = env.messages.size();
+            add(elsewhere / "notes.wfc");
+            EXPECT_EQ(list->count(), 2);
+            EXPECT_EQ(env.messages.size(), said) << "a file that does not open is ignored silently";
+
+            chosen.clear(); // the user cancels the file dialog
+            QTest::mouseClick(button(dialog, "add"), Qt::LeftButton);
+            EXPECT_EQ(list->count(), 2);
+            done = true;
+            QTest::mouseClick(button(dialog, "ok"), Qt::LeftButton);
+        });
+        session.window().openDictionariesDialog();
+        ASSERT_TRUE(done);
+        ASSERT_EQ(folders.size(), 5u);
+        EXPECT_EQ(folders[0], QString::fromStdString((env.userFolder() / "Dictionaries").string()))
+            << "last_dir is \"Dictionaries\" on the first run: the user's dictionaries";
+        EXPECT_EQ(folders[1], QString::fromStdString(elsewhere.string() + "/"));
+        EXPECT_EQ(session.settings().readText("last_dir"), elsewhere.string() + "/");
+        EXPECT_EQ(session.window().dictionaryCombo()->count(), 2);
+    }
+    // The added files are listed at the next start.
+    RecalloSession again(env.programFolder(), env.registry());
+    ASSERT_EQ(again.list().size(), 2);
+    EXPECT_EQ(again.list().at(0).path(), elsewhere / "travel.pdb");
+    EXPECT_EQ(again.list().at(1).displayName(), "Odd (English<->Unknown)");
+}
