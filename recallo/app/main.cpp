@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -76,6 +77,13 @@ int main(int argc, char** argv)
     }
     recallo::app::RecalloSession session(programFolder, orvida::Registry::instance());
     instance.raiseOnRequest(&session.window());
+    // The window opens centred on the screen.
+    session.window().adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = session.window().frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        session.window().move(frame.topLeft());
+    }
     session.window().show();
     const int status = QApplication::exec();
     session.shutdown();

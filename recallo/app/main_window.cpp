@@ -269,7 +269,14 @@ void MainWindow::selectDictionary(int index)
     m_list.setInvertDirection(false);
     bindPages();
     fillDictionaryChoices();
-    if (m_list.state() != DictState::Ready || m_current != PageId::Home) showPage(PageId::Home);
+    // A game page drills the new dictionary at once (its current block starts again); only a
+    // dictionary that cannot be drilled sends the user home. The pocket cards belonged to the
+    // old dictionary's pockets, so their overview is shown instead.
+    if (m_list.state() != DictState::Ready) {
+        showPage(PageId::Home);
+    } else if (m_current != PageId::Home) {
+        showPage(m_current == PageId::PocketCards ? PageId::Pockets : m_current);
+    }
 }
 
 void MainWindow::setInverted(bool inverted)
@@ -365,7 +372,7 @@ void MainWindow::resetQuestion(bool wholeDictionary)
     GamePage* page = gamePage(m_current);
     if (!page || !page->game()) return;
     const char* key = wholeDictionary ? "Reset all statistics for this dictionary?" : "Reset all statistics for this block?";
-    if (!prompts().askYesNo(ss(T(key)), ss(T("Recallo")))) return;
+    if (!prompts().askOkCancel(ss(T(key)), ss(T("Recallo")))) return;
     if (m_current == PageId::PocketCards) {
         page = m_pockets;
         m_pockets->pockets()->close();

@@ -3,7 +3,9 @@
 #include "main_window.h"
 #include "pages.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -287,3 +289,57 @@ TEST_F(GamesUi, DamagedDictionaryReturnsHome)
 // fontconfig keeps a few blocks of its configuration until the process ends; they are not
 // ours and LeakSanitizer would count them.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+// The reset entries ask with OK/Cancel; Cancel changes nothing.
+TEST_F(GamesUi, ResetBlockAsksFirst)
+{
+    QTest::mouseClick(window().homePage()->gameButton(PageId::FlashCards), Qt::LeftButton);
+    auto* page = static_cast<FlashCardsPage*>(window().gamePage(PageId::FlashCards));
+    QTest::mouseClick(page->dropButton(), Qt::LeftButton);
+    QTest::mouseClick(page->dropButton(), Qt::LeftButton);
+    ASSERT_EQ(left(), QStringLiteral("Left 4"));
+    env.answerYes = false;
+    window().action("resetBlockAction")->trigger();
+    ASSERT_EQ(env.questions.size(), 1u);
+    EXPECT_EQ(env.questions[0], "Reset all statistics for this block?");
+    EXPECT_EQ(left(), QStringLiteral("Left 4"));
+    env.answerYes = true;
+    window().action("resetDictionaryAction")->trigger();
+    EXPECT_EQ(env.questions.back(), "Reset all statistics for this dictionary?");
+    EXPECT_EQ(left(), QStringLiteral("Left 6"));
+    // Nothing to reset on the home page: the entries are disabled there.
+    window().showPage(PageId::Home);
+    EXPECT_FALSE(window().action("resetBlockAction")->isEnabled());
+    EXPECT_FALSE(window().action("findInDictionaryAction")->isEnabled());
+}
+
+// Choosing another dictionary from a game page drills it there at once.
+TEST_F(GamesUi, ChoosingAnotherDictionaryKeepsTheGamePage)
+{
+    session.reset();
+    env.writeDictionary("more.pdb", "Animals", {{"cat", "котка"}, {"dog", "куче"}});
+    env.registry().setValue("Software\\Orvida\\RC-WIND-ENBG-NT-3130\\Recallo\\Settings", "n_times_runned",
+                            orvida::RegistryValue::fromDword(0));
+    session = std::make_unique<RecalloSession>(env.programFolder(), env.registry());
+    ASSERT_EQ(session->list().size(), 2);
+    ASSERT_EQ(session->list().current()->name(), "Animals");
+    window().showPage(PageId::SpellItRight);
+    window().setInverted(true);
+    EXPECT_EQ(left(), QStringLiteral("Left 2"));
+    window().selectDictionary(1); // Starter
+    EXPECT_EQ(window().currentPage(), PageId::SpellItRight);
+    EXPECT_EQ(left(), QStringLiteral("Left 6"));
+    EXPECT_FALSE(session->list().invertDirection()) << "a new dictionary starts in the first direction";
+    EXPECT_EQ(window().directionCombo()->currentIndex(), 0);
+    auto* page = static_cast<SpellItRightPage*>(window().gamePage(PageId::SpellItRight));
+    EXPECT_EQ(page->questionCard()->text(), QStringLiteral("apple\n[Noun]"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("dictionaryTitle"))->text(), QStringLiteral("Dictionary: Starter (Eng-Bul)"));
+
+    // From the pocket cards the overview of the new dictionary's pockets follows.
+    window().showPage(PageId::Pockets);
+    QTest::mouseClick(window().pocketsPage()->pocketButton(0), Qt::LeftButton);
+    ASSERT_EQ(window().currentPage(), PageId::PocketCards);
+    window().selectDictionary(0);
+    EXPECT_EQ(window().currentPage(), PageId::Pockets);
+    EXPECT_EQ(window().pocketsPage()->pocketButton(0)->text(), QStringLiteral("Pocket 1\n\n2"));
+}
