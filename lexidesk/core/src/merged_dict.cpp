@@ -67,6 +67,10 @@ bool AlphabetIndex::save() const
         bytes.push_back(char(c & 0xFF));
         bytes.push_back(char(c >> 8));
     }
+    // A file that already holds the index stays as it is: rewriting it crash-safely costs two
+    // disk syncs, at every start and exit of the program.
+    std::string stored;
+    if (orvida::readFileCapped(m_file, bytes.size(), stored) && stored == bytes) return true;
     return orvida::writeFileAtomically(m_file, bytes);
 }
 
@@ -109,6 +113,7 @@ void MergedDict::AddDictionary(orvida::DictInterface* d)
     m_members.push_back(d);
     m_order.push_back(int(m_members.size()) - 1);
     m_word.emplace_back();
+    m_place.emplace_back();
     m_travel = Travel::None;
     orvida::LanguagePairInfo info{};
     d->GetDictionaryInfo(&info);
@@ -222,12 +227,91 @@ void MergedDict::refresh(int member)
     WordRecord r;
     m_members[size_t(member)]->GetCurrentWord(&r);
     m_word[size_t(member)] = fromBuffer(r.word, orvida::kWordUnits);
+    m_place[size_t(member)] = Place{};
 }
 
 bool MergedDict::before(int a, int b, int dir)
 {
     const int c = compare(m_word[size_t(a)], m_word[size_t(b)]);
     return dir > 0 ? (c < 0 || (c == 0 && a < b)) : (c > 0 || (c == 0 && a > b));
+}
+
+// Member 0's list is in the order of its own Compare (that is what Compare promises), so the
+// place of another member's word among member 0's entries is one number: the count of member-0
+// entries that sort at or before it. Once that is known, member 0's steps towards it compare
+// indexes and read no headword. Finding it costs a look-up and a few reads, so it is searched
+// only when member 0 is about to walk towards the other word; otherwise one look at member 0's
+// current word decides, as often happens when the other member's words lie close together.
+bool MergedDict::zeroAtOrBefore(int k, int dir)
+{
+    orvida::DictInterface& d = *m_members[0];
+    Place& p = m_place[size_t(k)];
+    if (p.high < 0) p.high = std::max(0, d.GetEntryCount());
+    const int i = d.GetCurrent();
+    if (i < p.low) return true;
+    if (i >= p.high) return false;
+    WordRecord r;
+    d.GetWord(i, &r);
+    const bool atOrBefore = d.Compare(r.word, m_word[size_t(k)].c_str()) <= 0;
+    (atOrBefore ? p.low : p.high) = atOrBefore ? i + 1 : i;
+    if (atOrBefore == (dir > 0)) locate(k);
+    return atOrBefore;
+}
+
+void MergedDict::locate(int k)
+{
+    orvida::DictInterface& d = *m_members[0];
+    Place& p = m_place[size_t(k)];
+    const char16_t* w = m_word[size_t(k)].c_str();
+    WordRecord r;
+    auto after = [&](int i) {
+        d.GetWord(i, &r);
+        return d.Compare(r.word, w) > 0;
+    };
+    // Invariant: entry lo sorts at or before w (or lo is below the range), entry hi after it
+    // (or hi is the entry count).
+    int lo = p.low - 1, hi = p.high;
+    // Member 0's own look-up lands near the place; its answer is only a hint, checked by the
+    // search below. A look-up must not move the cursor browsing relies on.
+    const int cursor = d.GetCurrent();
+    const int hint = d.Search(w, nullptr, 0);
+    if (d.GetCurrent() != cursor) d.Seek(cursor);
+    if (hint > lo && hint < hi) {
+        if (after(hint)) {
+            hi = hint;
+            for (int reach = 1; hint - reach > lo; reach *= 2) {
+                if (!after(hint - reach)) {
+                    lo = hint - reach;
+                    break;
+                }
+                hi = hint - reach;
+            }
+        } else {
+            lo = hint;
+            for (int reach = 1; hint + reach < hi; reach *= 2) {
+                if (after(hint + reach)) {
+                    hi = hint + reach;
+                    break;
+                }
+                lo = hint + reach;
+            }
+        }
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (after(mid) ? hi : lo) = mid;
+    }
+    p.low = p.high = hi;
+}
+
+bool MergedDict::beforeInStep(int a, int b, int dir)
+{
+    if (a != 0 && b != 0) return before(a, b, dir);
+    // Forward, member 0 goes first while its word sorts at or before the other's (ties: the
+    // lower member number first); backward it goes first while its word sorts after.
+    const bool atOrBefore = zeroAtOrBefore(a == 0 ? b : a, dir);
+    const bool zeroFirst = dir > 0 ? atOrBefore : !atOrBefore;
+    return a == 0 ? zeroFirst : !zeroFirst;
 }
 
 // Positions every member on its first entry beyond the current one in the travel direction;
@@ -237,6 +321,7 @@ void MergedDict::prepare(int dir)
 {
     const int count = int(m_members.size());
     m_travel = dir > 0 ? Travel::Forward : Travel::Backward;
+    std::fill(m_place.begin(), m_place.end(), Place{});
     const int m = memberOf(m_current);
     if (m_current < 0 || m >= count) {
         m_active = count;
@@ -285,16 +370,19 @@ int MergedDict::step(int dir)
     if (m_active >= count) return -1;
     const int a = m_order[size_t(m_active)];
     auto* d = m_members[size_t(a)];
-    if ((dir > 0 ? d->Next() : d->Prev()) < 0) {
+    const int moved = dir > 0 ? d->Next() : d->Prev();
+    if (moved < 0) {
         if (++m_active >= count) return -1;
     } else if (m_active + 1 < count) {
-        // Alone at the end of the order a member needs no place among the others.
-        refresh(a);
-        for (int j = m_active; j + 1 < count && before(m_order[size_t(j) + 1], m_order[size_t(j)], dir); ++j)
+        // Alone at the end of the order a member needs no place among the others. Member 0
+        // is placed by its index alone, so only the other members' words are read.
+        if (a != 0) refresh(a);
+        for (int j = m_active; j + 1 < count && beforeInStep(m_order[size_t(j) + 1], m_order[size_t(j)], dir); ++j)
             std::swap(m_order[size_t(j)], m_order[size_t(j) + 1]);
     }
     const int top = m_order[size_t(m_active)];
-    m_current = makeEntryId(top, m_members[size_t(top)]->GetCurrent());
+    // Next and Prev answer the entry they moved to, which is the member's cursor.
+    m_current = makeEntryId(top, top == a && moved >= 0 ? moved : m_members[size_t(top)]->GetCurrent());
     return m_current;
 }
 

@@ -127,6 +127,50 @@ TEST(LexbaseArticles, RealWordsPieceByPiece)
     EXPECT_TRUE(found);
 }
 
+// Merged browsing places member 0 by its index among the user's words; the real word list,
+// with its hidden entries, case pairs and punctuation, must come out as the plain merge.
+TEST(LexbaseBrowsing, MergedOrderIsThePlainMergeInBothDirections)
+{
+    Bound b;
+    UserDictionary& user = b.lexicon.user();
+    for (auto [w, t] : {std::pair{u"aaa", u"ааа"}, {u"cat", u"котка"}, {u"Cat", u"Котка"}, {u"cat's", u"котешки"},
+                        {u"house", u"къща"}, {u"housf", u"къщф"}, {u"mother-in-law", u"свекърва"},
+                        {u"zzzz", u"яяяя"}, {u"a", u"а"}, {u"run", u"тичам"}})
+        user.AddPair(w, t, 5);
+    MergedDict& d = b.lexicon.dict();
+    orvida::DictInterface& module = b.lexicon.module();
+    for (orvida::LanguageId lang : {orvida::kLangEnglish, orvida::kLangBulgarian}) {
+        d.SetDirection(lang);
+        std::vector<std::pair<EntryId, std::u16string>> a, u;
+        for (int i = module.Seek(0); i >= 0; i = module.Next()) a.emplace_back(i, word(module, i));
+        for (int i = user.Seek(0); i >= 0; i = user.Next()) u.emplace_back(makeEntryId(1, i), word(user, i));
+        std::vector<EntryId> expected;
+        size_t i = 0, j = 0;
+        while (i < a.size() || j < u.size()) {
+            const bool moduleFirst =
+                j == u.size() || (i < a.size() && module.Compare(a[i].second.c_str(), u[j].second.c_str()) <= 0);
+            expected.push_back(moduleFirst ? a[i++].first : u[j++].first);
+        }
+        std::vector<EntryId> forward{d.Seek(expected.front())};
+        for (EntryId id; (id = d.Next()) >= 0;) forward.push_back(id);
+        ASSERT_EQ(forward, expected) << "direction " << lang;
+        std::vector<EntryId> backward{d.Seek(expected.back())};
+        for (EntryId id; (id = d.Prev()) >= 0;) backward.push_back(id);
+        std::reverse(backward.begin(), backward.end());
+        ASSERT_EQ(backward, expected) << "direction " << lang;
+        // Short walks that start on and just before each user word and turn round.
+        for (size_t k = 0; k < expected.size(); ++k) {
+            if (!isUserEntry(expected[k])) continue;
+            const size_t end = std::min(expected.size(), k + 4);
+            for (size_t from = k >= 3 ? k - 3 : 0; from <= k; ++from) {
+                ASSERT_EQ(d.Seek(expected[from]), expected[from]);
+                for (size_t s = from + 1; s < end; ++s) ASSERT_EQ(d.Next(), expected[s]) << "from " << from;
+                for (size_t s = end - 1; s-- > from;) ASSERT_EQ(d.Prev(), expected[s]) << "from " << from;
+            }
+        }
+    }
+}
+
 TEST(LexbaseResults, SearchFindsSubstringsInBothDirections)
 {
     Bound b;

@@ -52,17 +52,18 @@ TEST(TextSearch, FindsSubstringsMarksUserWordsAndTranscriptions)
     UserDictionary user;
     user.Create(&module, dir.path());
     user.AddPair(u"bigcat", u"тигър", 5);
+    user.AddPair(u"cat\U0001F408", u"котка", 5); // a surrogate pair after the match
     MergedDict merged(dir.path());
     merged.AddDictionary(&module);
     merged.AddDictionary(&user);
-    std::recursive_mutex lock;
+    DictionaryLock lock;
     TextSearch search(merged, lock);
     CountingProgress progress;
     search.start(u" CAT ", &progress);
     search.wait();
     std::vector<std::u16string> texts;
     for (const auto& r : search.rows()) texts.push_back(r.text + r.transcription);
-    EXPECT_EQ(texts, (std::vector<std::u16string>{u"*bigcat", u"cat[kæt]", u"cat: let the cat out of the bag"}));
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"*bigcat", u"cat[kæt]", u"cat: let the cat out of the bag", u"*cat\U0001F408"}));
     EXPECT_EQ(progress.finishedCalls, 1);
     EXPECT_FALSE(search.running());
 
@@ -79,7 +80,7 @@ TEST(TextSearch, StopsQuicklyAtRandomPointsKeepingItsRows)
     module.Open();
     MergedDict merged(dir.path());
     merged.AddDictionary(&module);
-    std::recursive_mutex lock;
+    DictionaryLock lock;
     TextSearch search(merged, lock);
     std::mt19937 rng(11);
     for (int round = 0; round < 20; ++round) {
@@ -97,6 +98,29 @@ TEST(TextSearch, StopsQuicklyAtRandomPointsKeepingItsRows)
         const auto rows = search.rows();
         for (size_t i = 1; i < rows.size(); ++i) ASSERT_EQ(rows[i].id, rows[i - 1].id + 1) << "rows in order, none lost";
     }
+}
+
+TEST(TextSearch, LetsTheWindowInBetweenBatches)
+{
+    TempFolder dir;
+    FakeDict module(manyWords(120000), {{u"дума", u"", {{0, 5}}}});
+    module.Open();
+    MergedDict merged(dir.path());
+    merged.AddDictionary(&module);
+    DictionaryLock lock;
+    TextSearch search(merged, lock);
+    search.start(u"w0", nullptr);
+    while (search.rows().empty()) std::this_thread::yield();
+    // A worker that took the lock straight back would keep a redraw out until it ended.
+    int whileRunning = 0;
+    for (int k = 0; k < 5; ++k) {
+        std::lock_guard guard(lock);
+        if (search.running()) ++whileRunning;
+        (void)showWordList(merged, u"w01", 10, 3);
+    }
+    search.wait();
+    EXPECT_EQ(whileRunning, 5);
+    EXPECT_EQ(search.rows().size(), 100000u) << "every w0 word found despite the interruptions";
 }
 
 TEST(Converter, OneWordWithThreeTranslationsGivesThreeEntries)

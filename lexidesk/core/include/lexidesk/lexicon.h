@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lexidesk/dictionary_lock.h"
 #include "lexidesk/merged_dict.h"
 #include "lexidesk/module_binding.h"
 #include "lexidesk/rc_word_list.h"
@@ -41,8 +42,8 @@ public:
     OpenResult open(const Options& options, const orvida::LocaleTable& locale, UserMessages* messages,
                     orvida::DictInterface* module = nullptr);
 
-    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(m_mutex); }
-    std::recursive_mutex& mutex() { return m_mutex; }
+    std::unique_lock<DictionaryLock> lock() { return std::unique_lock(m_mutex); }
+    DictionaryLock& mutex() { return m_mutex; }
     MergedDict& dict() { return *m_merged; }
     UserDictionary& user() { return m_user; }
     RcWordList& rcList() { return m_rc; }
@@ -51,7 +52,7 @@ public:
     const PluginList& plugins() const { return m_plugins; }
 
 private:
-    std::recursive_mutex m_mutex;
+    DictionaryLock m_mutex;
     ModuleList m_modules;
     PluginList m_plugins;
     orvida::DictInterface* m_module = nullptr;

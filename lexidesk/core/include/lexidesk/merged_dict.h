@@ -31,7 +31,7 @@ public:
     // Reads the file, or when it is missing or damaged builds the index from `d` (its current
     // direction), then writes the file. `d` must be open.
     void loadOrBuild(const std::filesystem::path& file, orvida::DictInterface& d);
-    // Writes the file crash-safely; false on failure.
+    // Writes the file crash-safely unless it already holds the index; false on failure.
     bool save() const;
     int size() const { return int(m_chars.size()); }
     const std::u16string& chars() const { return m_chars; }
@@ -107,6 +107,13 @@ private:
     void refresh(int member);
     // Orders members a and b by their current words in travel direction `dir` (+1 / -1).
     bool before(int a, int b, int dir);
+    // As before(), but a pair with member 0 is ordered by member 0's cursor and what is known
+    // of the other member's place among member 0's entries (see Place).
+    bool beforeInStep(int a, int b, int dir);
+    // Whether member 0's current word sorts at or before member k's (k != 0).
+    bool zeroAtOrBefore(int k, int dir);
+    // Narrows member k's place to one index.
+    void locate(int k);
     void prepare(int dir);
     int step(int dir);
     const AlphabetIndex& currentAlphabet() const;
@@ -115,6 +122,14 @@ private:
     std::vector<orvida::DictInterface*> m_members;
     std::vector<int> m_order;
     std::vector<std::u16string> m_word; // current word per member
+    // Where a member's current word falls in member 0's whole list (hidden entries included):
+    // the count of member-0 entries that sort at or before it lies in [low, high]; high -1
+    // stands for the entry count. Forgotten when the member moves or travel is prepared.
+    struct Place {
+        int low = 0;
+        int high = -1;
+    };
+    std::vector<Place> m_place; // per member; member 0's is not used
     int m_active = 0;
     Travel m_travel = Travel::None;
     orvida::LanguageId m_language = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lexidesk/dictionary_lock.h"
 #include "lexidesk/merged_dict.h"
 
 #include <atomic>
@@ -28,15 +29,19 @@ public:
 };
 
 // The substring search over every headword of the merged dictionary, on a worker thread.
-// The worker takes the dictionary lock for one entry at a time, so the window may use the
-// dictionary (redraws) in between; it re-seeks its cursor when someone moved it. stop()
-// clears the running flag, which the worker reads before each entry, and joins it.
+// The worker holds the dictionary lock for a batch of entries at a time and steps aside
+// between batches while someone waits for it, so the window may use the dictionary (redraws)
+// in between; it re-seeks its cursor when someone moved it. stop() clears the running flag,
+// which the worker reads before each entry, and joins it.
 class TextSearch {
 public:
     // The mask of no part of speech: such a search ends at once without results.
     static constexpr int32_t kNoPartsOfSpeech = int32_t(0xFFFC0000u);
 
-    TextSearch(MergedDict& dict, std::recursive_mutex& lock) : m_dict(dict), m_lock(lock) {}
+    // Entries examined per hold of the lock: a fraction of a millisecond of work.
+    static constexpr int kBatch = 256;
+
+    TextSearch(MergedDict& dict, DictionaryLock& lock) : m_dict(dict), m_lock(lock) {}
     ~TextSearch() { stop(); }
     TextSearch(const TextSearch&) = delete;
     TextSearch& operator=(const TextSearch&) = delete;
@@ -56,9 +61,10 @@ public:
 
 private:
     void run(std::u16string text, WorkProgress* progress);
+    void addRow(EntryId id, const orvida::WordRecord& record);
 
     MergedDict& m_dict;
-    std::recursive_mutex& m_lock;
+    DictionaryLock& m_lock;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     mutable std::mutex m_rowsLock;
