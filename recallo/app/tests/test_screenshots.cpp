@@ -6,7 +6,9 @@
 #include "pages.h"
 
 #include <QImage>
+#include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -86,5 +88,92 @@ TEST(Screenshots, HomeAndEveryGame)
     EXPECT_TRUE(flash->questionCard()->isWrapped());
     QTest::mouseClick(flash->answerCard(), Qt::LeftButton);
     save(window, "flash-cards-wrapped");
+    session.shutdown();
+}
+
+// Every dialog as the user meets it, driven from the window.
+TEST(Screenshots, Dialogs)
+{
+    application();
+    UiEnvironment env;
+    std::filesystem::copy_file(std::filesystem::path(RECALLO_STAGE_DIR) / "langs/lang.2",
+                               env.programFolder() / "langs/lang.2");
+    env.writeDictionary("starter.pdb", "Everyday words", {{"apple", "ябълка"}, {"house", "къща"}});
+    RecalloSession session(env.programFolder(), env.registry());
+    MainWindow& window = session.window();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // A working dictionary with a few pairs for the word-pair list.
+    int index = -1;
+    ASSERT_EQ(session.list().create("Kitchen", 9, 2, &index), recallo::CreateResult::Ok);
+    for (const auto& [word, translation] : {std::pair{"knife", "нож"}, {"spoon", "лъжица"}, {"fork", "вилица"}}) {
+        recallo::CWordPair pair;
+        pair.word = word;
+        pair.translation = orvida::codepage::fromUtf16(orvida::codepage::utf8ToUtf16(translation), 1251);
+        ASSERT_EQ(session.list().at(index).addEntry(pair), recallo::EditStatus::Ok);
+    }
+
+    int shots = 0;
+    auto shoot = [&](QWidget* dialog, const char* name) {
+        save(*dialog, name);
+        ++shots;
+    };
+    auto press = [](QWidget* dialog, const char* name) {
+        auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+
+    onNextModal([&](QDialog* dictionaries) {
+        dictionaries->findChild<QListWidget*>(QStringLiteral("dictionaries"))->setCurrentRow(index);
+        shoot(dictionaries, "dialog-dictionaries");
+        onNextModal([&](QDialog* create) {
+            create->findChild<QLineEdit*>(QStringLiteral("name"))->setText(QStringLiteral("Travel"));
+            shoot(create, "dialog-create");
+            press(create, "cancel");
+        });
+        press(dictionaries, "create");
+        onNextModal([&](QDialog* pairs) {
+            shoot(pairs, "dialog-word-pairs");
+            onNextModal([&](QDialog* pair) {
+                shoot(pair, "dialog-edit-word");
+                press(pair, "cancel");
+            });
+            press(pairs, "edit");
+            press(pairs, "close");
+        });
+        press(dictionaries, "edit");
+        press(dictionaries, "cancel");
+    });
+    window.openDictionariesDialog();
+
+    onNextModal([&](QDialog* dialog) {
+        shoot(dialog, "dialog-interface-language");
+        dialog->reject();
+    });
+    window.action("interfaceLanguageAction")->trigger();
+
+    onNextModal([&](QDialog* dialog) {
+        shoot(dialog, "dialog-about");
+        dialog->reject();
+    });
+    window.action("aboutAction")->trigger();
+
+    onNextModal([&](QDialog* dialog) {
+        shoot(dialog, "dialog-related-software");
+        press(dialog, "ok");
+    });
+    window.action("runDictionaryAction")->trigger();
+
+    window.selectDictionary(0); // Everyday words
+    window.showPage(PageId::FlashCards);
+    auto* flash = static_cast<FlashCardsPage*>(window.gamePage(PageId::FlashCards));
+    QTest::mouseClick(flash->dropButton(), Qt::LeftButton);
+    onNextModal([&](QDialog* dialog) {
+        shoot(dialog, "dialog-block-finished");
+        press(dialog, "home");
+    });
+    QTest::mouseClick(flash->dropButton(), Qt::LeftButton);
+    EXPECT_EQ(shots, 8);
     session.shutdown();
 }
