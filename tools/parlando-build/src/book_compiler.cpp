@@ -93,10 +93,11 @@ bool compileBook(const Book& book, CompiledBook& out, std::string& error)
 
         SideBuilder ids(side, out);
         bool ok = true;
-        // Expands `text` in form f and converts it to the side's code page.
-        auto form = [&](const std::string& text, int f, std::string& utf8, std::string& bytes,
-                        const std::string& at) {
-            if (!expandForms(text, f & 2, f & 1, utf8)) {
+        // Expands `text` in form f: `utf8` shown, `speech` spoken, `bytes` shown in the side's
+        // code page.
+        auto form = [&](const std::string& text, int f, std::string& utf8, std::string& speech,
+                        std::string& bytes, const std::string& at) {
+            if (!expandForms(text, f & 2, f & 1, utf8) || !expandForms(text, f & 2, f & 1, speech, true)) {
                 error = at + "bad form mark-up";
                 return ok = false;
             }
@@ -113,22 +114,22 @@ bool compileBook(const Book& book, CompiledBook& out, std::string& error)
         // ids[form][...] of every node, built in one walk so that the forms of one item sit
         // next to each other in the pool, where the front coding shares their common start.
         std::array<TopicNodeInput, 4> roots;
-        std::string utf8, bytes, vUtf8, vBytes;
+        std::string utf8, speech, bytes, vUtf8, vSpeech, vBytes;
         for (size_t t = 0; t < book.topics.size() && ok; ++t) {
             const BookTopic& topic = book.topics[t];
             std::array<TopicNodeInput, 4> topicNodes;
             for (int f : forms) {
-                if (!form(topic.title[side], f, utf8, bytes, where(topic, topic.line)))
+                if (!form(topic.title[side], f, utf8, speech, bytes, where(topic, topic.line)))
                     break;
-                topicNodes[size_t(f)].titleId = ids.id("T\x1f" + bytes, bytes, spoken(utf8));
+                topicNodes[size_t(f)].titleId = ids.id("T\x1f" + bytes, bytes, spoken(speech));
             }
             for (size_t s = 0; s < topic.subtopics.size() && ok; ++s) {
                 const BookSubtopic& sub = topic.subtopics[s];
                 std::array<TopicNodeInput, 4> subNodes;
                 for (int f : forms) {
-                    if (!form(sub.title[side], f, utf8, bytes, where(topic, sub.line)))
+                    if (!form(sub.title[side], f, utf8, speech, bytes, where(topic, sub.line)))
                         break;
-                    subNodes[size_t(f)].titleId = ids.id("T\x1f" + bytes, bytes, spoken(utf8));
+                    subNodes[size_t(f)].titleId = ids.id("T\x1f" + bytes, bytes, spoken(speech));
                     subNodes[size_t(f)].flags = sub.flags;
                 }
                 for (size_t p = 0; p < sub.phrases.size() && ok; ++p) {
@@ -138,23 +139,23 @@ bool compileBook(const Book& book, CompiledBook& out, std::string& error)
                     std::map<int, uint32_t> phraseIds;
                     std::map<int, std::vector<uint32_t>> variantIds;
                     for (int f : forms) {
-                        if (!form(phrase.text[side], f, utf8, bytes, at))
+                        if (!form(phrase.text[side], f, utf8, speech, bytes, at))
                             break;
-                        std::string firstFilled = utf8;
+                        std::string firstFilled = speech;
                         if (!phrase.variants.empty()) {
-                            if (!form(phrase.variants[0][size_t(side)], f, vUtf8, vBytes, at))
+                            if (!form(phrase.variants[0][size_t(side)], f, vUtf8, vSpeech, vBytes, at))
                                 break;
-                            firstFilled = fill(utf8, vUtf8);
+                            firstFilled = fill(speech, vSpeech);
                         }
                         const uint32_t pid = ids.id("P\x1f" + key + "\x1f" + bytes, bytes, spoken(firstFilled));
                         phraseIds[f] = pid;
                         subNodes[size_t(f)].phrases.push_back(pid);
                         for (size_t v = 0; v < phrase.variants.size() && ok; ++v) {
-                            if (!form(phrase.variants[v][size_t(side)], f, vUtf8, vBytes, at))
+                            if (!form(phrase.variants[v][size_t(side)], f, vUtf8, vSpeech, vBytes, at))
                                 break;
-                            const std::string filled = fill(utf8, vUtf8);
+                            const std::string filled = fill(speech, vSpeech);
                             variantIds[f].push_back(ids.id("V\x1f" + key + "\x1f" + std::to_string(v) +
-                                                               "\x1f" + filled,
+                                                               "\x1f" + fill(utf8, vUtf8) + "\x1f" + filled,
                                                            vBytes, spoken(filled)));
                         }
                     }

@@ -29,7 +29,7 @@ size_t countOf(const std::string& s, const std::string& what)
 
 } // namespace
 
-bool expandForms(const std::string& text, bool a, bool b, std::string& out)
+bool expandForms(const std::string& text, bool a, bool b, std::string& out, bool spoken)
 {
     std::string result;
     size_t i = 0;
@@ -40,9 +40,12 @@ bool expandForms(const std::string& text, bool a, bool b, std::string& out)
             result += text[i++];
             continue;
         }
-        if (i + 3 > text.size() || (text[i + 1] != 'A' && text[i + 1] != 'B') || text[i + 2] != ':')
+        if (i + 3 > text.size())
             return false;
-        const bool on = text[i + 1] == 'A' ? a : b;
+        const char kind = text[i + 1];
+        if ((kind != 'A' && kind != 'B' && kind != 'S') || text[i + 2] != ':')
+            return false;
+        const bool on = kind == 'A' ? a : kind == 'B' ? b : spoken;
         const size_t bar = text.find('|', i + 3);
         const size_t close = text.find('}', i + 3);
         if (bar == std::string::npos || close == std::string::npos || bar > close)
@@ -89,7 +92,7 @@ bool parseBookSource(const std::string& fileName, const std::string& text, Book&
         for (const auto& side : sides) {
             std::string probe;
             if (!expandForms(side, false, false, probe))
-                return fail("bad {A:..|..} or {B:..|..} mark-up in \"" + side + "\"");
+                return fail("bad {A:..|..}, {B:..|..} or {S:..|..} mark-up in \"" + side + "\"");
         }
         return true;
     };

@@ -16,7 +16,8 @@ namespace orvida::parlando::build {
 // "English = Bulgarian" on every line; "+" lines are the variant words of the phrase above,
 // which then has "[]" on both sides. Subtopic flags: export (1), hidden (4), hear (8).
 // {A:x|y} and {B:x|y} in a text give the forms of switches A and B: x when the switch is off,
-// y when it is on.
+// y when it is on. {S:x|y} shows x and speaks y, for what the speech synthesiser would misread
+// ("{S:ПИН|пин}").
 
 struct BookPhrase {
     std::string text[2];
@@ -49,8 +50,9 @@ bool parseBookSource(const std::string& fileName, const std::string& text, Book&
 // Reads every "*.txt" of `folder` in name order. False with a message on the first error.
 bool readBookFolder(const std::string& folder, Book& book, std::string& error);
 
-// The text of one form: {A:x|y} resolved by `a`, {B:x|y} by `b`. False on bad mark-up.
-bool expandForms(const std::string& text, bool a, bool b, std::string& out);
+// The text of one form: {A:x|y} resolved by `a`, {B:x|y} by `b`, {S:x|y} by `spoken` (the
+// shown text, or the text to speak). False on bad mark-up.
+bool expandForms(const std::string& text, bool a, bool b, std::string& out, bool spoken = false);
 
 // Whether the text uses switch A (or B) mark-up.
 bool usesSwitch(const std::string& text, char which);

@@ -22,6 +22,9 @@ const char* kBook =
     "I'd like [], please. = {B:Бих искал|Бих искала} [], моля.\n"
     "  + a coffee = кафе\n"
     "  + a tea = чай\n"
+    "I forgot my [] code. = Забравих си {S:ПИН|пин} кода за [].\n"
+    "  + PIN = картата\n"
+    "  + door = {S:входа|входната врата}\n"
     "topic: Hotel = Хотел\n"
     "subtopic [hear]: You may hear = Може да чуете\n"
     "Hello! = Здравейте!\n";
@@ -87,6 +90,22 @@ TEST(BookCompiler, RecordsAndFormsOfTheTwoSides)
         EXPECT_EQ(c.speech[1][cat.targetSound()], verb + " кафе, моля.");
         EXPECT_EQ(c.speech[0][cat.sourceVariant(0).soundNumber], "I'd like a coffee, please.");
     }
+}
+
+TEST(BookCompiler, SpokenMarkUpChangesOnlyTheRecording)
+{
+    Compiled c;
+    compile(c);
+    PhraseCatalog cat(c.db);
+    ASSERT_TRUE(cat.start(0, 0));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(cat.next());
+    EXPECT_EQ(utf8(cat.targetText()), "Забравих си ПИН кода за [].");
+    const auto variants = cat.targetVariants();
+    ASSERT_EQ(variants.size(), 2u);
+    EXPECT_EQ(utf8(variants[1].text), "входа");
+    EXPECT_EQ(c.speech[1][cat.targetSound()], "Забравих си пин кода за картата.");
+    EXPECT_EQ(c.speech[1][variants[1].soundNumber], "Забравих си пин кода за входната врата.");
 }
 
 TEST(BookCompiler, EqualSpokenTextsShareOneRecordingAndTitlesAreSpoken)

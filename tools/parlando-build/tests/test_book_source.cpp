@@ -79,4 +79,22 @@ TEST(BookSource, FormsOfTheTwoSwitches)
     std::string out;
     EXPECT_FALSE(expandForms("a } b", false, false, out));
     EXPECT_FALSE(expandForms("{A:x|y|z}", false, false, out));
+    EXPECT_FALSE(expandForms("x {", false, false, out));
+    EXPECT_FALSE(expandForms("{C:x|y}", false, false, out));
+}
+
+TEST(BookSource, SpokenFormsAreShownOneWayAndSpokenAnother)
+{
+    // {S:x|y}: shown as x, spoken as y; independent of the two switches.
+    const std::string text = "{A:Въведете|Въведи} {S:ПИН|пин} кода.";
+    std::string shown, spoken;
+    ASSERT_TRUE(expandForms(text, true, false, shown));
+    ASSERT_TRUE(expandForms(text, true, false, spoken, true));
+    EXPECT_EQ(shown, "Въведи ПИН кода.");
+    EXPECT_EQ(spoken, "Въведи пин кода.");
+    EXPECT_FALSE(usesSwitch(text, 'B'));
+    Book book;
+    std::string error;
+    EXPECT_TRUE(parseBookSource("a.txt", "topic: A = Б\nsubtopic: A = Б\nPIN = {S:ПИН|пин}\n", book, error))
+        << error;
 }
