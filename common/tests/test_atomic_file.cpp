@@ -72,26 +72,49 @@ TEST(AtomicFile, AMissingFolderIsReported)
     EXPECT_FALSE(error.empty());
 }
 
-TEST(AtomicFile, AProcessKilledWhileWritingLeavesTheOldFile)
+TEST(AtomicFile, AProcessKilledWhileWritingLeavesTheOldOrTheNewFile)
 {
     const fs::path dir = freshFolder("kill");
     const fs::path target = dir / "words.dat";
-    const std::string oldBytes(4096, 'o');
-    ASSERT_TRUE(orvida::writeFileAtomically(target, oldBytes));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        AtomicFileWriter writer(target);
-        const std::string chunk(4096, 'n');
-        for (;;) {
-            writer.write(chunk); // never committed: the parent kills us mid-write
+    // Version n is n's letter repeated over a length that grows with n, written in small
+    // pieces, so a kill lands inside a write most of the time.
+    auto version = [](unsigned n) { return std::string(64 * 1024 + 512 * (n % 64), char('a' + n % 26)); };
+    ASSERT_TRUE(orvida::writeFileAtomically(target, version(0)));
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (unsigned n = 1;; ++n) {
+                AtomicFileWriter writer(target);
+                const std::string bytes = version(n);
+                for (size_t at = 0; at < bytes.size(); at += 8) {
+                    writer.write(std::string_view(bytes).substr(at, 8));
+                }
+                if (!writer.commit()) {
+                    ::_exit(1);
+                }
+            }
         }
+        ::usleep(useconds_t(40000 + 30000 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
+
+        const std::string now = readAll(target);
+        ASSERT_FALSE(now.empty());
+        bool complete = false;
+        for (unsigned n = 0; n < 64 * 26 && !complete; ++n) {
+            complete = now == version(n);
+        }
+        EXPECT_TRUE(complete) << "round " << round << ": a file of " << now.size() << " bytes is no whole version";
     }
-    ::usleep(50 * 1000);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(readAll(target), oldBytes);
+    // Only the target and the temporary files of the killed writers are left; none replaced it.
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "words.dat" || name.rfind(".words.dat.tmp-", 0) == 0) << name;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(AtomicFile, ReadingRespectsTheCap)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <optional>
@@ -502,16 +503,27 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
     }
 }
 
-TEST_F(RegistryTest, KilledWriterLeavesAParseableFile)
+// What the killer test's writer stores in write number `step`: value "v<step % 500>" gets a
+// text whose length and letter both follow from the step.
+std::string killPayload(uint32_t step)
 {
-    // The child keeps rewriting the file (each value written with a growing payload so that a
-    // write takes a while); we kill it at some point of a write, several times.
+    return std::string(200 + step % 500, static_cast<char>('a' + step / 500 % 26));
+}
+
+TEST_F(RegistryTest, KilledWriterLeavesTheOldOrTheNewFile)
+{
+    // The child keeps rewriting the file, each write a batch that stores the step number and one
+    // payload; we kill it at some point of a write, several times. The file must then hold the
+    // complete state after some step: nothing torn, nothing mixed from two steps.
     for (int round = 0; round < 3; ++round) {
-        const pid_t child = runChild([this] {
+        const std::string key = "Software\\Orvida\\Kill" + std::to_string(round);
+        const pid_t child = runChild([this, &key] {
             Registry registry(m_paths);
             for (uint32_t i = 0;; ++i) {
-                registry.setValue("Software\\Orvida\\Kill", "v" + std::to_string(i % 500),
-                                  RegistryValue::fromString(std::string(200 + i % 500, 'x')));
+                RegistryBatch batch;
+                batch.setDword(key, "last", i);
+                batch.setString(key, "v" + std::to_string(i % 500), killPayload(i));
+                registry.apply(batch);
             }
             return true;
         });
@@ -524,8 +536,18 @@ TEST_F(RegistryTest, KilledWriterLeavesAParseableFile)
         ASSERT_TRUE(readFileCapped(m_paths.user, kRegistryMaxFileBytes, text));
         RegistryTree tree;
         std::string error;
-        EXPECT_TRUE(tree.parse(text, &error)) << "round " << round << ": " << error;
-        EXPECT_FALSE(tree.values("Software\\Orvida\\Kill").empty());
+        ASSERT_TRUE(tree.parse(text, &error)) << "round " << round << ": " << error;
+        const RegistryValue* last = tree.value(key, "last");
+        ASSERT_TRUE(last) << "round " << round << ": the child wrote nothing";
+        const uint32_t step = last->dword;
+        const auto values = tree.values(key);
+        EXPECT_EQ(values.size(), 1 + std::min<size_t>(step + 1, 500)) << "round " << round << " step " << step;
+        for (uint32_t k = 0; k < 500 && k <= step; ++k) {
+            const RegistryValue* v = tree.value(key, "v" + std::to_string(k));
+            ASSERT_TRUE(v) << "round " << round << " step " << step << " v" << k;
+            EXPECT_EQ(v->text, killPayload(k + (step - k) / 500 * 500)) << "round " << round << " v" << k;
+        }
+
         Registry after(m_paths);
         EXPECT_TRUE(after.takeNotices().empty());
         EXPECT_EQ(after.setValue("K", "after", RegistryValue::fromDword(round)), RegistryStatus::Ok)
