@@ -28,7 +28,8 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target)
 {
     const std::filesystem::path folder = m_target.parent_path();
     std::string pattern = (folder / ("." + m_target.filename().string() + ".tmp-XXXXXX")).string();
-    m_fd = ::mkstemp(pattern.data());
+    // Close-on-exec: a program started meanwhile from another thread must not inherit it.
+    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0) {
         fail("cannot create a temporary file beside " + m_target.string() + ": " + errnoText());
         return;
