@@ -31,3 +31,5 @@ suite_add_fuzzer(fuzz_registry_parser SOURCE fuzz/fuzz_registry_parser.cpp LIBS 
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/registry_parser)
 suite_add_fuzzer(fuzz_base64 SOURCE fuzz/fuzz_base64.cpp LIBS common
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/base64)
+suite_add_fuzzer(fuzz_codepage SOURCE fuzz/fuzz_codepage.cpp LIBS common
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/codepage)
