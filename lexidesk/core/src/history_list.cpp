@@ -36,6 +36,12 @@ int HistoryList::Load()
         bytes.resize(std::fread(bytes.data(), 1, kMaxFileBytes, f));
         std::fclose(f);
     }
+    return loadFromBytes(bytes);
+}
+
+int HistoryList::loadFromBytes(std::string_view bytes)
+{
+    bytes = bytes.substr(0, kMaxFileBytes);
     std::deque<std::u16string> loaded;
     std::u16string word;
     size_t length = 0; // units of the current word seen, including those cut off
@@ -56,6 +62,12 @@ int HistoryList::Load()
 
 int HistoryList::Save() const
 {
+    if (!orvida::writeFileAtomically(m_file, toBytes())) return -1;
+    return int(m_entries.size());
+}
+
+std::string HistoryList::toBytes() const
+{
     std::string bytes;
     bytes.reserve(m_entries.size() * 16);
     for (const auto& w : m_entries) {
@@ -65,8 +77,7 @@ int HistoryList::Save() const
         }
         bytes.append(2, '\0');
     }
-    if (!orvida::writeFileAtomically(m_file, bytes)) return -1;
-    return int(m_entries.size());
+    return bytes;
 }
 
 void HistoryList::Add(std::u16string_view word)

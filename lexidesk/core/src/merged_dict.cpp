@@ -28,12 +28,7 @@ void AlphabetIndex::loadOrBuild(const std::filesystem::path& file, orvida::DictI
 {
     m_file = file;
     std::string bytes;
-    if (orvida::readFileCapped(file, kMaxChars * 2, bytes) && !bytes.empty() && bytes.size() % 2 == 0) {
-        m_chars.clear();
-        for (size_t i = 0; i < bytes.size(); i += 2)
-            m_chars.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
-        return;
-    }
+    if (orvida::readFileCapped(file, kMaxChars * 2, bytes) && loadFromBytes(bytes)) return;
     m_chars.clear();
     const LanguageId lang = d.GetSourceLanguage();
     char16_t previous = 0;
@@ -57,6 +52,15 @@ void AlphabetIndex::loadOrBuild(const std::filesystem::path& file, orvida::DictI
         previous = c;
     }
     (void)save();
+}
+
+bool AlphabetIndex::loadFromBytes(std::string_view bytes)
+{
+    if (bytes.empty() || bytes.size() % 2 != 0 || bytes.size() > kMaxChars * 2) return false;
+    m_chars.clear();
+    for (size_t i = 0; i < bytes.size(); i += 2)
+        m_chars.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+    return true;
 }
 
 bool AlphabetIndex::save() const

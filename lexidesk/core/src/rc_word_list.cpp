@@ -34,6 +34,11 @@ DicLoadResult RcWordList::Load()
     std::string bytes;
     const DicLoadResult r = detail::readDicFile(m_file, bytes);
     if (r != DicLoadResult::Loaded) return r;
+    return loadFromBytes(bytes);
+}
+
+DicLoadResult RcWordList::loadFromBytes(std::string_view bytes)
+{
     ByteReader in(bytes);
     uint32_t counts[2] = {};
     const DicLoadResult h = detail::readDicHeader(in, kVersion, m_lang1, m_lang2, counts);
@@ -60,7 +65,9 @@ DicLoadResult RcWordList::Load()
     return DicLoadResult::Loaded;
 }
 
-bool RcWordList::Save() const
+bool RcWordList::Save() const { return orvida::writeFileAtomically(m_file, toBytes()); }
+
+std::string RcWordList::toBytes() const
 {
     ByteWriter out;
     detail::writeDicHeader(out, kVersion, m_lang1, m_lang2,
@@ -74,7 +81,7 @@ bool RcWordList::Save() const
         }
         out.u16(0xFFFF);
     }
-    return orvida::writeFileAtomically(m_file, out.bytes());
+    return out.bytes();
 }
 
 DicLoadResult RcWordList::LoadOrReset()

@@ -64,6 +64,11 @@ DicLoadResult UserDictionary::Load()
     std::string bytes;
     const DicLoadResult r = detail::readDicFile(m_file, bytes);
     if (r != DicLoadResult::Loaded) return r;
+    return loadFromBytes(bytes);
+}
+
+DicLoadResult UserDictionary::loadFromBytes(std::string_view bytes)
+{
     ByteReader in(bytes);
     uint32_t counts[2] = {};
     const DicLoadResult h = detail::readDicHeader(in, kVersion, m_lang1, m_lang2, counts);
@@ -106,7 +111,9 @@ DicLoadResult UserDictionary::Load()
     return DicLoadResult::Loaded;
 }
 
-bool UserDictionary::Save() const
+bool UserDictionary::Save() const { return orvida::writeFileAtomically(m_file, toBytes()); }
+
+std::string UserDictionary::toBytes() const
 {
     ByteWriter out;
     detail::writeDicHeader(out, kVersion, m_lang1, m_lang2,
@@ -122,7 +129,7 @@ bool UserDictionary::Save() const
         }
         out.u16(0xFFFF);
     }
-    return orvida::writeFileAtomically(m_file, out.bytes());
+    return out.bytes();
 }
 
 DicLoadResult UserDictionary::LoadOrReset()

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <random>
+#include <sys/stat.h>
 
 using namespace lexidesk;
 using lexidesk::test::FakeDict;
@@ -186,11 +187,22 @@ TEST_F(MergedFixture, AlphabetIndexIsBuiltWrittenAndReadBack)
     EXPECT_EQ(test::readBytes(dir / "Lang1.alp"), test::utf16le(u"#aAbBcCdDkKrRzZ", false));
     ASSERT_TRUE(std::filesystem::exists(dir / "Lang2.alp"));
 
-    // A second start reads the file instead of building it again.
+    // A second start reads the file instead of building it again, and leaves a file that
+    // holds the index as it is (a rewrite syncs the disk at every exit).
     test::writeBytes(dir / "Lang1.alp", test::utf16le(u"xyz", false));
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat((dir / "Lang1.alp").c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before = inode();
     build();
     EXPECT_EQ(merged->alphabet(0).chars(), u"xyz");
     merged.reset();
+    EXPECT_EQ(inode(), before) << "unchanged index, untouched file";
+    std::filesystem::remove(dir / "Lang2.alp");
+    build();
+    merged.reset();
+    EXPECT_TRUE(std::filesystem::exists(dir / "Lang2.alp")) << "a missing file is written again";
     test::writeBytes(dir / "Lang1.alp", "odd");
     build();
     EXPECT_EQ(merged->alphabet(0).chars(), u"#aAbBcCdDkKrRzZ") << "a damaged file is rebuilt";

@@ -23,10 +23,14 @@ public:
     // empty ones skipped). Returns the number of entries, or -1 when the file cannot be read
     // (the history is then empty).
     int Load();
+    // The same from the file's bytes (at most the prefix Load would read is used).
+    int loadFromBytes(std::string_view bytes);
 
     // Rewrites the file crash-safely. Returns the number of entries written, -1 on failure
     // (the old file then stays as it was).
     int Save() const;
+    // The file's bytes for the current list (what Save writes).
+    [[nodiscard]] std::string toBytes() const;
 
     // Trims the word; an empty result adds nothing. An existing equal entry (case-sensitive)
     // moves to the front; a new word goes to the front and pushes out the oldest beyond 500.

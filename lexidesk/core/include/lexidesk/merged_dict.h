@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexidesk {
@@ -31,6 +32,9 @@ public:
     // Reads the file, or when it is missing or damaged builds the index from `d` (its current
     // direction), then writes the file. `d` must be open.
     void loadOrBuild(const std::filesystem::path& file, orvida::DictInterface& d);
+    // Takes the characters of a file's bytes; false (index unchanged) when the bytes are not
+    // an index: empty, an odd count or more than kMaxChars characters.
+    [[nodiscard]] bool loadFromBytes(std::string_view bytes);
     // Writes the file crash-safely unless it already holds the index; false on failure.
     bool save() const;
     int size() const { return int(m_chars.size()); }

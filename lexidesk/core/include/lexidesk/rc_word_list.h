@@ -36,8 +36,12 @@ public:
 
     // Reads the whole file. On any result but Loaded the lists stay as they were.
     [[nodiscard]] DicLoadResult Load();
+    // The same from the file's bytes (never Missing).
+    [[nodiscard]] DicLoadResult loadFromBytes(std::string_view bytes);
     // Rewrites the file crash-safely; false (old file untouched) on failure.
     [[nodiscard]] bool Save() const;
+    // The file's bytes for the current lists (what Save writes).
+    [[nodiscard]] std::string toBytes() const;
     // Load, and when that fails write an empty list and load it. A file that exists but could
     // not be used is first kept beside as "<name>.bad" so the user's words are not lost.
     DicLoadResult LoadOrReset();

@@ -39,8 +39,12 @@ public:
 
     // Reads the whole file; on any result but Loaded the dictionary stays as it was.
     [[nodiscard]] DicLoadResult Load();
+    // The same from the file's bytes (never Missing).
+    [[nodiscard]] DicLoadResult loadFromBytes(std::string_view bytes);
     // Rewrites the file crash-safely; false (old file untouched) on failure.
     [[nodiscard]] bool Save() const;
+    // The file's bytes for the current lists (what Save writes).
+    [[nodiscard]] std::string toBytes() const;
     // Load, and when that fails write an empty dictionary and load it; an existing file that
     // could not be used is kept beside as "<name>.bad".
     DicLoadResult LoadOrReset();
