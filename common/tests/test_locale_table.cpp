@@ -180,6 +180,13 @@ TEST(LocaleFile, HeaderValidity)
 
 TEST_F(LocaleFolder, WithoutAnyFileTheKeysShowAndTheUserIsTold)
 {
+    // A table that never loaded anything shows every key as it is.
+    const LocaleTable fresh(Variant::Parlando);
+    EXPECT_EQ(fresh.localeCount(), 0u);
+    EXPECT_EQ(fresh.CurrentLangId(), 0);
+    EXPECT_EQ(fresh.FormatErrorCode(u"mbox_msg_Dictionary Error", 3),
+              u"error_Error Code 03: mbox_msg_Dictionary Error");
+
     LocaleTable table(Variant::Lexidesk, &m_messages);
     EXPECT_FALSE(table.ScanLocaleFiles(m_dir));
     ASSERT_EQ(table.localeCount(), 1u);
