@@ -78,10 +78,12 @@ std::u16string PhraseCatalog::title(int topic, int subtopic, bool target)
     std::u16string result = toUtf16(text, target);
     if (subtopic < 0)
         return result;
+    // A subtopic that does not exist has no title; the topic's alone would name the wrong thing.
     const std::array<int, 1> path{topic};
-    if (!m_db.SelectPath(path) || !shownView(target).childTitle(subtopic, text))
-        return result;
-    return result + u", " + toUtf16(text, target);
+    std::string sub;
+    if (!m_db.SelectPath(path) || !shownView(target).childTitle(subtopic, sub))
+        return {};
+    return result + u", " + toUtf16(sub, target);
 }
 
 // Moves forward from (m_topic, m_subtopic, m_phrase) to the first position that holds a phrase.

@@ -273,6 +273,9 @@ TEST(PhraseCatalog, TitlesIterationAndDirection)
     EXPECT_EQ(cat.title(-1, -1), u"Parlando");
     EXPECT_EQ(cat.title(0, 1), u"Basics, Numbers (vocabulary)");
     EXPECT_EQ(cat.title(0, 1, true), u"Основни изрази, Числа (речник)");
+    EXPECT_EQ(cat.title(1, -1), u"Hotel");
+    EXPECT_EQ(cat.title(1, 2), u""); // no such subtopic: no title, not the topic's alone
+    EXPECT_EQ(cat.title(2, 0), u"");
     EXPECT_EQ(cat.shownSourceLanguage(), 9u);
 
     // From (0, 1): on through the hidden subtopic, into the next topic, to the end.

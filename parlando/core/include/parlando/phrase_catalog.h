@@ -33,7 +33,8 @@ public:
     uint32_t subtopicFlags(int topic, int subtopic);
 
     // "Parlando" for topic < 0; the topic's title for subtopic < 0; else "topic, subtopic".
-    // In the shown source language, or the shown target language when `target` is set.
+    // In the shown source language, or the shown target language when `target` is set. Empty
+    // for a topic or subtopic that does not exist.
     std::u16string title(int topic, int subtopic, bool target = false);
 
     // Iteration over phrases from (topic, subtopic): on to the next subtopic and topic when
