@@ -33,3 +33,5 @@ suite_add_fuzzer(fuzz_base64 SOURCE fuzz/fuzz_base64.cpp LIBS common
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/base64)
 suite_add_fuzzer(fuzz_codepage SOURCE fuzz/fuzz_codepage.cpp LIBS common
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/codepage)
+suite_add_fuzzer(fuzz_user_dirs SOURCE fuzz/fuzz_user_dirs.cpp LIBS common
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/user_dirs)

@@ -48,53 +48,6 @@ bool validComponent(std::string_view name)
     return true;
 }
 
-// The value of XDG_DOCUMENTS_DIR="..." in user-dirs.dirs: a quoted path, either absolute or
-// "$HOME/..." (the only forms the file may use).
-std::optional<std::filesystem::path> documentsFromUserDirs(const std::filesystem::path& home)
-{
-    std::string text;
-    if (!readFileCapped(configHome() / "user-dirs.dirs", 64 * 1024, text)) {
-        return std::nullopt;
-    }
-    std::optional<std::filesystem::path> found;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string_view line(text.data() + pos, end - pos);
-        pos = end + 1;
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-            line.remove_prefix(1);
-        }
-        constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
-        if (line.substr(0, key.size()) != key) {
-            continue;
-        }
-        line.remove_prefix(key.size());
-        const size_t close = line.find('"');
-        if (close == std::string_view::npos) {
-            continue;
-        }
-        std::string value;
-        for (size_t i = 0; i < close; ++i) {
-            // Backslash escapes a following character.
-            if (line[i] == '\\' && i + 1 < close) {
-                ++i;
-            }
-            value.push_back(line[i]);
-        }
-        if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
-            found = home / value.substr(value.size() > 5 ? 6 : 5);
-        } else if (!value.empty() && value.front() == '/') {
-            found = value;
-        }
-        // A later line overrides an earlier one, as when the shell sources the file.
-    }
-    return found;
-}
-
 } // namespace
 
 std::filesystem::path homeFolder()
@@ -171,11 +124,59 @@ bool userDataFolder(std::string_view program, std::string_view productId, std::f
     return true;
 }
 
+std::optional<std::filesystem::path> documentsFolderFromUserDirs(std::string_view text,
+                                                                const std::filesystem::path& home)
+{
+    std::optional<std::filesystem::path> found;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+        constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
+        if (line.substr(0, key.size()) != key) {
+            continue;
+        }
+        line.remove_prefix(key.size());
+        // The value ends at the first quote that no backslash escapes.
+        std::string value;
+        bool closed = false;
+        for (size_t i = 0; i < line.size() && !closed; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                value.push_back(line[++i]);
+            } else if (line[i] == '"') {
+                closed = true;
+            } else {
+                value.push_back(line[i]);
+            }
+        }
+        if (!closed) {
+            continue;
+        }
+        if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
+            found = value.size() == 5 ? home : home / value.substr(6);
+        } else if (!value.empty() && value.front() == '/') {
+            found = value;
+        }
+        // A later line overrides an earlier one, as when the shell sources the file.
+    }
+    return found;
+}
+
 std::filesystem::path documentsFolder()
 {
     const std::filesystem::path home = homeFolder();
-    if (const auto fromFile = documentsFromUserDirs(home); fromFile && isFolder(*fromFile)) {
-        return *fromFile;
+    std::string text;
+    if (readFileCapped(configHome() / "user-dirs.dirs", 64 * 1024, text)) {
+        if (const auto fromFile = documentsFolderFromUserDirs(text, home); fromFile && isFolder(*fromFile)) {
+            return *fromFile;
+        }
     }
     if (isFolder(home / "Documents")) {
         return home / "Documents";

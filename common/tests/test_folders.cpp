@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace orvida {
 namespace {
@@ -87,6 +88,30 @@ TEST_F(FoldersTest, DocumentsFolderFollowsUserDirsThenDocumentsThenHome)
     ASSERT_TRUE(createFolders(m_home.path() / "cfg"));
     ASSERT_TRUE(writeFileAtomically(m_home.path() / "cfg" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/abs docs\"\n"));
     EXPECT_EQ(documentsFolder(), m_home.path() / "abs docs") << "user-dirs.dirs is read from XDG_CONFIG_HOME";
+}
+
+TEST(FoldersPlainTest, UserDirsLinesThatNameNoDocumentsFolderAreSkipped)
+{
+    const std::filesystem::path home = "/home/ana";
+    const struct {
+        const char* text;
+        std::optional<std::filesystem::path> expected;
+    } cases[] = {
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", home / "Docs"},
+        {"  \tXDG_DOCUMENTS_DIR=\"$HOME\"", home},
+        {"XDG_DOCUMENTS_DIR=\"/srv/docs\"\nXDG_DOCUMENTS_DIR=\"$HOME/Later\"\n", home / "Later"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Later\"\nXDG_DOCUMENTS_DIR=\"relative\"\n", home / "Later"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/say \\\"hi\\\"\" # note\n", home / "say \"hi\""},
+        {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"\n", std::nullopt},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/unclosed\n", std::nullopt},
+        {"XDG_DOCUMENTS_DIR=$HOME/unquoted\n", std::nullopt},
+        {"# XDG_DOCUMENTS_DIR=\"$HOME/commented\"\n", std::nullopt},
+        {"XDG_DOCUMENTS_DIR=\"\"\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(documentsFolderFromUserDirs(c.text, home), c.expected) << c.text;
+    }
 }
 
 TEST(FoldersPlainTest, ProgramFolderHoldsTheRunningExecutable)

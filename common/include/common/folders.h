@@ -38,6 +38,12 @@ std::optional<std::filesystem::path> userDataFolderPath(std::string_view program
 // (with its "$HOME/..." form) when that folder exists, else ~/Documents when it exists, else ~.
 std::filesystem::path documentsFolder();
 
+// The documents folder a user-dirs.dirs file names: its last line XDG_DOCUMENTS_DIR="..." whose
+// value is absolute or "$HOME/..." (then under `home`); a backslash escapes the next character.
+// Nothing when no line names one. Pure; whether the folder exists is not checked.
+std::optional<std::filesystem::path> documentsFolderFromUserDirs(std::string_view text,
+                                                                const std::filesystem::path& home);
+
 // The folder of the running executable (from /proc/self/exe); empty if it cannot be read.
 std::filesystem::path programFolder();
 
