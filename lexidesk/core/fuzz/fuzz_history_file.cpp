@@ -18,12 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (w.empty() || w.size() > HistoryList::kMaxWordLength || w.find(u'\0') != std::u16string::npos) std::abort();
     HistoryList again("history.dat");
     if (again.loadFromBytes(history.toBytes()) != n || again.entries() != history.entries()) std::abort();
-    if (history.count() > 0) {
-        const std::u16string first = history.entries().front();
-        if (history.matches(first.substr(0, 1)).empty()) std::abort();
-        history.Add(history.entries().back());
-        if (history.entries().front() != (n == 1 ? first : again.entries().back()) || history.count() != size_t(n))
-            std::abort();
-    }
+    if (history.count() > 0 && history.matches(history.entries().front().substr(0, 1)).empty()) std::abort();
+    history.Add(u" probe\t");
+    if (history.entries().front() != u"probe" || history.count() < size_t(n) || history.count() > size_t(n) + 1 ||
+        history.count() > HistoryList::kMaxEntries)
+        std::abort();
     return 0;
 }
