@@ -37,7 +37,9 @@ void quitOnTerminate(QApplication& app)
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char byte;
         (void)!::read(g_signalPipe[1], &byte, 1);
-        QApplication::quit();
+        // exit(), not quit(): it also ends a message box or dialog that is open (even the one
+        // shown before the main loop runs), and no new one opens afterwards.
+        QApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = onTerminate;
