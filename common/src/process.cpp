@@ -1,9 +1,11 @@
 #include "common/process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,7 +62,7 @@ size_t readAll(int fd, void* data, size_t size)
 }
 
 // Runs in the grandchild between fork and exec: only async-signal-safe calls.
-[[noreturn]] void execChild(int reportFd, const char* path, char* const* argv, const char* folder)
+[[noreturn]] void execChild(int reportFd, const char* path, char* const* argv, const char* folder, int maxFd)
 {
     sigset_t none;
     sigemptyset(&none);
@@ -70,7 +72,12 @@ size_t readAll(int fd, void* data, size_t size)
         ::signal(sig, SIG_DFL);
     }
     // Descriptors we hold (sockets, files) must not leak into the other program.
-    ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+    if (::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        // Kernels before 5.11 lack the flag: mark them one by one.
+        for (int fd = 3; fd < maxFd; ++fd) {
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
     ChildReport report {kNoFolder, 0, 0};
     if (folder && ::chdir(folder) != 0) {
         report.error = errno;
@@ -104,6 +111,12 @@ StartResult startDetached(const std::filesystem::path& executable, const std::ve
     }
     argv.push_back(nullptr);
 
+    // The descriptor limit is read here: getrlimit is not safe to call after fork.
+    struct rlimit limit {};
+    const int maxFd = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                          ? int(std::min<rlim_t>(limit.rlim_cur, 1 << 20))
+                          : 1 << 16;
+
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         result.error = StartError::System;
@@ -126,7 +139,7 @@ StartResult startDetached(const std::filesystem::path& executable, const std::ve
         ::setsid();
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
-            execChild(fds[1], path.c_str(), argv.data(), folder.empty() ? nullptr : folder.c_str());
+            execChild(fds[1], path.c_str(), argv.data(), folder.empty() ? nullptr : folder.c_str(), maxFd);
         }
         // The middle process only passes on the pid (or fork's failure) and leaves at once,
         // so the program is adopted by init and never becomes our zombie.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,6 +48,28 @@ TEST(ProcessTest, StartsAProgramDetachedInItsWorkingFolder)
 
     const std::string expected = std::filesystem::canonical(folder.path()).string() + "\n-W\nz/Do4uXy\ntwo words\n\n";
     EXPECT_EQ(waitForFile(folder.path() / "out.txt"), expected);
+}
+
+TEST(ProcessTest, TheProgramInheritsNoneOfOurDescriptors)
+{
+    TemporaryFolder folder("process-test-");
+    ASSERT_TRUE(folder.valid());
+    // A descriptor opened without close-on-exec, as a library might leave one.
+    // (A high number: the shell's own directory listing takes the lowest free one.)
+    const int opened = ::open((folder.path() / "held").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(opened, 3);
+    const int leaked = ::dup2(opened, 57);
+    ::close(opened);
+    ASSERT_EQ(leaked, 57);
+    const StartResult result = startDetached(
+        "/bin/sh", {"-c", "for f in /proc/$$/fd/*; do echo \"${f##*/}\"; done > fds.tmp && mv fds.tmp fds.txt"},
+        folder.path());
+    ::close(leaked);
+    ASSERT_TRUE(result.ok()) << result.message;
+    const std::string fds = waitForFile(folder.path() / "fds.txt");
+    ASSERT_NE(fds, "(timed out)");
+    EXPECT_NE(fds.find("0\n"), std::string::npos) << fds;
+    EXPECT_EQ(("\n" + fds).find("\n" + std::to_string(leaked) + "\n"), std::string::npos) << fds;
 }
 
 TEST(ProcessTest, ReportsWhyAProgramCannotStart)
