@@ -125,7 +125,10 @@ std::filesystem::path languageFilePath(const std::filesystem::path& langsFolder,
 std::vector<InterfaceLanguage> listInterfaceLanguages(const std::filesystem::path& langsFolder)
 {
     std::vector<InterfaceLanguage> out{{9, "English"}};
-    std::vector<uint16_t> ids;
+    // The folder is listed in the order of the file names (byte order), so lang.25 comes before
+    // lang.7, as the file list of the folder shows them; the order of readdir() itself is
+    // arbitrary.
+    std::vector<std::pair<std::string, uint16_t>> files;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(langsFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -135,12 +138,13 @@ std::vector<InterfaceLanguage> listInterfaceLanguages(const std::filesystem::pat
         const char* last = name.data() + name.size();
         const auto [ptr, err] = std::from_chars(first, last, id);
         if (err != std::errc() || ptr != last || id == 0 || id == 9 || id > 0xFFFF) continue;
-        ids.push_back(static_cast<uint16_t>(id));
+        files.emplace_back(name, static_cast<uint16_t>(id));
     }
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    for (uint16_t id : ids) {
+    std::sort(files.begin(), files.end());
+    for (const auto& [file, id] : files) {
         if (out.size() >= 30) break;
+        // "lang.07" and "lang.7" name the same language: list it once.
+        if (std::any_of(out.begin(), out.end(), [id](const InterfaceLanguage& l) { return l.id == id; })) continue;
         const std::string_view name = orvida::flashcard::languageName(id);
         out.push_back({id, name == orvida::flashcard::kUnknownLanguage
                                ? "Language " + std::to_string(id) : std::string(name)});

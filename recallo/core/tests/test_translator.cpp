@@ -72,10 +72,11 @@ TEST(Translator, ListsLanguageFilesAndLoadsThem)
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].id, 9);
     EXPECT_EQ(list[0].name, "English");
-    EXPECT_EQ(list[1].id, 7);
-    EXPECT_EQ(list[1].name, "German");
-    EXPECT_EQ(list[2].id, 25);
-    EXPECT_EQ(list[2].name, "Russian");
+    // In the order the folder lists its files: lang.25 before lang.7.
+    EXPECT_EQ(list[1].id, 25);
+    EXPECT_EQ(list[1].name, "Russian");
+    EXPECT_EQ(list[2].id, 7);
+    EXPECT_EQ(list[2].name, "German");
 
     Translator t;
     EXPECT_EQ(t.loadFile(recallo::languageFilePath(dir, 25), 1251), Translator::LoadStatus::Ok);

@@ -65,7 +65,7 @@ private:
 [[nodiscard]] const std::vector<std::pair<std::string_view, std::string_view>>& builtinEnglishTexts();
 
 // "English" (9) first, then one entry per file "lang.<number>" of `langsFolder` whose number
-// is not 0 or 9, in ascending order of the number; at most 30 in all.
+// is not 0 or 9, in the byte order of the file names (lang.25 before lang.7); at most 30 in all.
 [[nodiscard]] std::vector<InterfaceLanguage> listInterfaceLanguages(const std::filesystem::path& langsFolder);
 
 // The file of an interface language: <langsFolder>/lang.<id>.
