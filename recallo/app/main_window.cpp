@@ -185,8 +185,10 @@ void MainWindow::buildMenus()
     m_directionMenu = file->addMenu(T("Select direction_M1"));
     add(file, "Dictionaries..._M1", "dictionariesAction", [this] { openDictionariesDialog(); });
     add(file, "Interface language..._M1", "interfaceLanguageAction", [this] {
-        InterfaceLanguageDialog dialog(listInterfaceLanguages(m_services.programFolder / "langs"),
-                                       m_services.interfaceLanguage, *m_services.settings, this);
+        // The stored choice, which may differ from the running language until the next start.
+        const auto stored = static_cast<uint16_t>(m_services.settings->readInt(setting::kUiLang, 9));
+        InterfaceLanguageDialog dialog(listInterfaceLanguages(m_services.programFolder / "langs"), stored,
+                                       *m_services.settings, this);
         dialog.exec();
     });
     file->addSeparator();

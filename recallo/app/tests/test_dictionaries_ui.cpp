@@ -5,6 +5,7 @@
 
 #include "common/flashcard/working_file.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -280,4 +281,34 @@ TEST(DictionariesUi, AddExistingFilesThroughTheFileDialog)
     ASSERT_EQ(again.list().size(), 2);
     EXPECT_EQ(again.list().at(0).path(), elsewhere / "travel.pdb");
     EXPECT_EQ(again.list().at(1).displayName(), "Odd (English<->Unknown)");
+}
+
+// The interface-language dialog stores the choice for the next start; the running program
+// keeps its language, and the dialog shows the stored choice when it opens again.
+TEST(InterfaceLanguage, ChoiceAppliesAtTheNextStart)
+{
+    application();
+    UiEnvironment env;
+    fs::copy_file(fs::path(RECALLO_STAGE_DIR) / "langs/lang.2", env.programFolder() / "langs/lang.2");
+    RecalloSession session(env.programFolder(), env.registry());
+    MainWindow& window = session.window();
+    QAction* action = window.action("interfaceLanguageAction");
+    ASSERT_NE(action, nullptr);
+    onNextModal([&](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("languages"));
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("English"));
+        list->setCurrentRow(1);
+        QTest::mouseClick(button(dialog, "ok"), Qt::LeftButton);
+    });
+    action->trigger();
+    EXPECT_EQ(session.settings().readInt("UI_Lang", 0), 2u);
+    ASSERT_FALSE(env.messages.empty());
+    EXPECT_EQ(env.messages.back(), "Interface language you selected will be applyed at the next application start!");
+    EXPECT_EQ(window.headerLabel()->text(), QStringLiteral("Welcome to Recallo")) << "the running program keeps English";
+    onNextModal([&](QDialog* dialog) {
+        EXPECT_EQ(dialog->findChild<QListWidget*>(QStringLiteral("languages"))->currentRow(), 1);
+        QTest::mouseClick(button(dialog, "cancel"), Qt::LeftButton);
+    });
+    action->trigger();
 }
