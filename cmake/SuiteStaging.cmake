@@ -28,3 +28,42 @@ function(suite_stage_files target program subdir)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ARGN} ${dir}
     VERBATIM)
 endfunction()
+
+# The "Related Software" entries through which the programs find each other. An installer puts
+# them into the read-only system layer of the settings store; the build does the same for the
+# staging tree, so programs started from the build find their sisters there.
+#   suite_register_related(TARGET recallo PRODUCT RC-WIND-ENBG-NT-3130 PROGRAM Recallo
+#                          LANG1 EN LANG2 BG)
+function(suite_register_related)
+  cmake_parse_arguments(R "" "TARGET;PRODUCT;PROGRAM;LANG1;LANG2" "" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY SUITE_RELATED_ENTRIES
+    "${R_TARGET}|${R_PRODUCT}|${R_PROGRAM}|${R_LANG1}|${R_LANG2}")
+endfunction()
+
+# Writes the system layer for the staging tree and the one that `cmake --install` installs.
+function(suite_write_system_registry)
+  get_property(entries GLOBAL PROPERTY SUITE_RELATED_ENTRIES)
+  set(header "Windows Registry Editor Version 5.00\n")
+  set(stage "${header}")
+  set(installed "${header}")
+  foreach(entry IN LISTS entries)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 target)
+    list(GET fields 1 product)
+    list(GET fields 2 program)
+    list(GET fields 3 lang1)
+    list(GET fields 4 lang2)
+    set(section "\n[HKEY_CURRENT_USER\\Software\\Orvida\\Related Software\\${product}]\n")
+    set(langs "\"Lang1\"=\"${lang1}\"\n\"Lang2\"=\"${lang2}\"\n")
+    string(APPEND stage "${section}"
+      "\"Location\"=\"${SUITE_PROGRAMS_DIR}/${program}\"\n"
+      "\"Executable\"=\"$<TARGET_FILE:${target}>\"\n" "${langs}")
+    set(prefix_dir "${CMAKE_INSTALL_PREFIX}/lib/orvida/${program}")
+    string(APPEND installed "${section}"
+      "\"Location\"=\"${prefix_dir}\"\n"
+      "\"Executable\"=\"${prefix_dir}/$<TARGET_FILE_NAME:${target}>\"\n" "${langs}")
+  endforeach()
+  file(GENERATE OUTPUT ${SUITE_SHARE_DIR}/registry.reg CONTENT "${stage}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/install/registry.reg CONTENT "${installed}")
+  install(FILES ${CMAKE_BINARY_DIR}/install/registry.reg DESTINATION share/orvida)
+endfunction()
