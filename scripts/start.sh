@@ -1,9 +1,10 @@
 #!/bin/sh
-# Starts the most complete program of the suite from the release build's staging tree.
+# Starts the most complete program of the suite with a window from the release build's staging
+# tree: Recallo, until Lexidesk has its window (its command-line look-up works already).
 set -eu
 cd "$(dirname "$0")/.."
 stage=build/release/stage/lib/orvida
-for program in Lexidesk/lexidesk Recallo/recallo Parlando/parlando Lexidesk/lexbase; do
+for program in Recallo/recallo; do
   if [ -x "$stage/$program" ]; then
     exec "$stage/$program" "$@"
   fi
