@@ -3,11 +3,9 @@
 # tree: Recallo, until Lexidesk has its window (its command-line look-up works already).
 set -eu
 cd "$(dirname "$0")/.."
-stage=build/release/stage/lib/orvida
-for program in Recallo/recallo; do
-  if [ -x "$stage/$program" ]; then
-    exec "$stage/$program" "$@"
-  fi
-done
-echo "No program has been built yet: see README.md" >&2
-exit 1
+program=build/release/stage/lib/orvida/Recallo/recallo
+if [ ! -x "$program" ]; then
+  echo "Recallo has not been built yet: run ./scripts/run-main.sh (see README.md)" >&2
+  exit 1
+fi
+exec "$program" "$@"
