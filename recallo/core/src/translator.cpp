@@ -141,7 +141,8 @@ std::vector<InterfaceLanguage> listInterfaceLanguages(const std::filesystem::pat
         files.emplace_back(name, static_cast<uint16_t>(id));
     }
     std::sort(files.begin(), files.end());
-    for (const auto& [file, id] : files) {
+    for (const auto& file : files) {
+        const uint16_t id = file.second;
         if (out.size() >= 30) break;
         // "lang.07" and "lang.7" name the same language: list it once.
         if (std::any_of(out.begin(), out.end(), [id](const InterfaceLanguage& l) { return l.id == id; })) continue;
