@@ -53,13 +53,15 @@ public:
     {
     }
 
-    // Upper-cases `word` (zero-terminated, at most kWordUnits units) into `out`; returns the
-    // length. The caller holds the dictionary lock.
-    size_t apply(const char16_t* word, char16_t (&out)[orvida::kWordUnits + 1])
+    // Upper-cases `word` (zero-terminated or `capacity` units, of which at most 255 are
+    // taken, as a word buffer holds) into `out`; returns the length. The caller holds the
+    // dictionary lock.
+    size_t apply(const char16_t* word, size_t capacity, char16_t (&out)[orvida::kWordUnits + 1])
     {
+        const size_t limit = std::min<size_t>(capacity, orvida::kWordUnits - 1);
         size_t n = 0;
         bool surrogates = false;
-        for (; n < orvida::kWordUnits && word[n] != 0; ++n) {
+        for (; n < limit && word[n] != 0; ++n) {
             const char16_t c = word[n];
             if (c >= 0xD800 && c <= 0xDFFF) surrogates = true;
             char16_t& u = m_table[c];
@@ -132,7 +134,7 @@ void TextSearch::run(std::u16string text, WorkProgress* progress)
                     if (at >= 0 && at != letter && progress) progress->setPosition(at);
                     if (at >= 0) letter = at;
                 }
-                const size_t length = upper.apply(bare, upperWord);
+                const size_t length = upper.apply(bare, size_t(record.word + orvida::kWordUnits - bare), upperWord);
                 if (!key.empty() && std::u16string_view(upperWord, length).find(key) != std::u16string_view::npos)
                     addRow(cursor, record);
                 cursor = m_dict.Next();
