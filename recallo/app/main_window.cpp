@@ -136,7 +136,7 @@ MainWindow::MainWindow(CDictList& list, WindowServices services, QWidget* parent
         m_stack->setCurrentWidget(m_pockets);
         m_current = PageId::Pockets;
         m_header->setText(m_pockets->pageName());
-        m_pockets->refresh();
+        m_pockets->showOverview();
         updateLeft();
         updateActions();
     });

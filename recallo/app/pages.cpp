@@ -580,6 +580,12 @@ void PocketsPage::refresh()
     }
 }
 
+void PocketsPage::showOverview()
+{
+    fillBlockList();
+    refresh();
+}
+
 void PocketsPage::choose(int pocket)
 {
     if (!m_game) return;

@@ -189,6 +189,8 @@ public:
     void restart() override;
     // Refreshes the four counts.
     void refresh();
+    // Back from the pocket cards: the block list (the block may have changed) and the counts.
+    void showOverview();
 
 signals:
     // A pocket was chosen: show the pocket card page.

@@ -343,3 +343,43 @@ TEST_F(GamesUi, ChoosingAnotherDictionaryKeepsTheGamePage)
     EXPECT_EQ(window().currentPage(), PageId::Pockets);
     EXPECT_EQ(window().pocketsPage()->pocketButton(0)->text(), QStringLiteral("Pocket 1\n\n2"));
 }
+
+// Regression: after "Next" in the block-finished dialog of the pocket cards, the overview's
+// block list still showed the finished block as the current one.
+TEST_F(GamesUi, PocketsNextBlockIsShownOnTheOverview)
+{
+    session.reset();
+    std::vector<std::array<std::string, 2>> words;
+    for (int i = 0; i < 12; ++i) words.push_back({"word" + std::to_string(i), "дума"});
+    env.writeDictionary("two-blocks.pdb", "Blocks", words);
+    env.registry().setValue("Software\\Orvida\\RC-WIND-ENBG-NT-3130\\Recallo\\Settings", "n_times_runned",
+                            orvida::RegistryValue::fromDword(0));
+    session = std::make_unique<RecalloSession>(env.programFolder(), env.registry());
+    ASSERT_EQ(session->list().current()->name(), "Blocks");
+    session->list().setBlockSize(10);
+    window().selectDictionary(session->list().currentIndex());
+    // Every word of block 0 but the first has left the pockets; the first waits in pocket 4.
+    CDictFile& dict = *session->list().current();
+    for (int slot = 3; slot <= 6; ++slot) {
+        dict.recordset(GameSlot(slot)).resetBlock(0, true);
+    }
+    dict.recordset(GameSlot::Pocket4).setBit(0, false);
+    window().showPage(PageId::Pockets);
+    PocketsPage* overview = window().pocketsPage();
+    ASSERT_EQ(overview->pocketButton(3)->text(), QStringLiteral("Pocket 4\n\n1"));
+    QTest::mouseClick(overview->pocketButton(3), Qt::LeftButton);
+    ASSERT_EQ(window().currentPage(), PageId::PocketCards);
+    bool seen = false;
+    onNextModal([&](QDialog* dialog) {
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("finishedMessage"))->text(),
+                  QStringLiteral("Current block is finished!"));
+        seen = true;
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("next")), Qt::LeftButton);
+    });
+    auto* cards = static_cast<PocketCardPage*>(window().gamePage(PageId::PocketCards));
+    QTest::mouseClick(cards->gotItButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(seen, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(window().currentPage(), PageId::Pockets, 2000);
+    EXPECT_EQ(overview->pocketButton(0)->text(), QStringLiteral("Pocket 1\n\n2"));
+    EXPECT_EQ(overview->blockList()->currentRow(), 1);
+}
