@@ -246,12 +246,12 @@ bool MergedDict::before(int a, int b, int dir)
 // indexes and read no headword. Finding it costs a look-up and a few reads, so it is searched
 // only when member 0 is about to walk towards the other word; otherwise one look at member 0's
 // current word decides, as often happens when the other member's words lie close together.
-bool MergedDict::zeroAtOrBefore(int k, int dir)
+bool MergedDict::zeroAtOrBefore(int k, int dir, int zeroCursor)
 {
     orvida::DictInterface& d = *m_members[0];
     Place& p = m_place[size_t(k)];
     if (p.high < 0) p.high = std::max(0, d.GetEntryCount());
-    const int i = d.GetCurrent();
+    const int i = zeroCursor >= 0 ? zeroCursor : d.GetCurrent();
     if (i < p.low) return true;
     if (i >= p.high) return false;
     WordRecord r;
@@ -308,12 +308,12 @@ void MergedDict::locate(int k)
     p.low = p.high = hi;
 }
 
-bool MergedDict::beforeInStep(int a, int b, int dir)
+bool MergedDict::beforeInStep(int a, int b, int dir, int zeroCursor)
 {
     if (a != 0 && b != 0) return before(a, b, dir);
     // Forward, member 0 goes first while its word sorts at or before the other's (ties: the
     // lower member number first); backward it goes first while its word sorts after.
-    const bool atOrBefore = zeroAtOrBefore(a == 0 ? b : a, dir);
+    const bool atOrBefore = zeroAtOrBefore(a == 0 ? b : a, dir, zeroCursor);
     const bool zeroFirst = dir > 0 ? atOrBefore : !atOrBefore;
     return a == 0 ? zeroFirst : !zeroFirst;
 }
@@ -381,7 +381,7 @@ int MergedDict::step(int dir)
         // Alone at the end of the order a member needs no place among the others. Member 0
         // is placed by its index alone, so only the other members' words are read.
         if (a != 0) refresh(a);
-        for (int j = m_active; j + 1 < count && beforeInStep(m_order[size_t(j) + 1], m_order[size_t(j)], dir); ++j)
+        for (int j = m_active; j + 1 < count && beforeInStep(m_order[size_t(j) + 1], m_order[size_t(j)], dir, a == 0 ? moved : -1); ++j)
             std::swap(m_order[size_t(j)], m_order[size_t(j) + 1]);
     }
     const int top = m_order[size_t(m_active)];

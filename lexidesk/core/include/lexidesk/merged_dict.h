@@ -111,11 +111,12 @@ private:
     void refresh(int member);
     // Orders members a and b by their current words in travel direction `dir` (+1 / -1).
     bool before(int a, int b, int dir);
-    // As before(), but a pair with member 0 is ordered by member 0's cursor and what is known
-    // of the other member's place among member 0's entries (see Place).
-    bool beforeInStep(int a, int b, int dir);
+    // As before(), but a pair with member 0 is ordered by member 0's cursor (zeroCursor, or
+    // asked for when -1) and what is known of the other member's place among member 0's
+    // entries (see Place).
+    bool beforeInStep(int a, int b, int dir, int zeroCursor);
     // Whether member 0's current word sorts at or before member k's (k != 0).
-    bool zeroAtOrBefore(int k, int dir);
+    bool zeroAtOrBefore(int k, int dir, int zeroCursor);
     // Narrows member k's place to one index.
     void locate(int k);
     void prepare(int dir);
