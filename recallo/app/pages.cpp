@@ -139,6 +139,7 @@ int GamePage::leftCount() const { return game() ? game()->pending() : -1; }
 
 void GamePage::bindDictionary(CDictFile* dictionary, int blockSize, bool randomOrder)
 {
+    ++m_wordEpoch;
     m_dict = dictionary;
     makeGame(dictionary);
     if (!game()) return;
@@ -201,6 +202,7 @@ void GamePage::setInverted(bool on)
 
 void GamePage::startBlock(int block)
 {
+    ++m_wordEpoch;
     if (!game()) return;
     const bool ok = game()->startBlock(block);
     fillBlockList();
@@ -412,11 +414,14 @@ void TranslationTestPage::clicked(int button)
     widget->setStyleSheet(QStringLiteral("QPushButton { background: #b7e1cd; color: #0b5a2f; font-weight: bold; }"));
     setButtonsEnabled(false);
     m_waiting = true;
-    QTimer::singleShot(kTestPauseMs, this, [this] {
+    QTimer::singleShot(kTestPauseMs, this, [this, epoch = wordEpoch()] {
         m_waiting = false;
-        if (!m_game) return;
+        // Another dictionary or a restarted block meanwhile: the answer was for another word.
+        if (!m_game || wordEpoch() != epoch) return;
         const bool more = m_game->finish();
         emit leftChanged();
+        // The user left the page meanwhile: the answer counts, the page starts again when shown.
+        if (isHidden()) return;
         if (more) {
             showWord();
         } else {
@@ -510,11 +515,12 @@ void SpellItRightPage::check()
         m_ok->setEnabled(false);
         m_skip->setEnabled(false);
         m_waiting = true;
-        QTimer::singleShot(kAnswerPauseMs, this, [this] {
+        QTimer::singleShot(kAnswerPauseMs, this, [this, epoch = wordEpoch()] {
             m_waiting = false;
-            if (!m_game) return;
+            if (!m_game || wordEpoch() != epoch) return;
             const bool more = m_game->finish();
             emit leftChanged();
+            if (isHidden()) return;
             more ? showWord() : blockFinished();
         });
         return;
@@ -699,6 +705,11 @@ void PocketCardPage::answered(bool gotIt)
         if (!game || game->chosen() < 0) return;
         const bool more = gotIt ? game->gotIt() : game->forgot();
         emit leftChanged();
+        if (isHidden()) {
+            // The user went elsewhere meanwhile: the move counts, but nothing takes them back.
+            if (!more) game->close();
+            return;
+        }
         if (more) {
             showWord();
             return;

@@ -80,8 +80,12 @@ protected:
     QVBoxLayout* settingsArea() const { return m_settingsArea; }
     CDictFile* dictionary() const { return m_dict; }
     virtual void makeGame(CDictFile* dictionary) = 0;
+    // Grows whenever the page's word may change under a pending delayed answer (a block
+    // starts, the page is bound to a dictionary); such an answer is then dropped.
+    unsigned wordEpoch() const { return m_wordEpoch; }
 
 private:
+    unsigned m_wordEpoch = 0;
     PageId m_id;
     const char* m_nameKey;
     CDictFile* m_dict = nullptr;

@@ -383,3 +383,36 @@ TEST_F(GamesUi, PocketsNextBlockIsShownOnTheOverview)
     EXPECT_EQ(overview->pocketButton(0)->text(), QStringLiteral("Pocket 1\n\n2"));
     EXPECT_EQ(overview->blockList()->currentRow(), 1);
 }
+
+// Regression: leaving the page during the pause after a right answer let the delayed answer
+// open the block-finished dialog over the home page.
+TEST_F(GamesUi, LeavingDuringThePauseKeepsTheAnswerButShowsNothing)
+{
+    CDictFile& dict = *session->list().current();
+    CDictRecordset& set = dict.recordset(GameSlot::TranslationTest);
+    set.resetBlock(0, true);
+    set.setBit(0, false); // only "apple" is left
+    QTest::mouseClick(window().homePage()->gameButton(PageId::TranslationTest), Qt::LeftButton);
+    auto* page = static_cast<TranslationTestPage*>(window().gamePage(PageId::TranslationTest));
+    int right = -1;
+    for (int b = 0; b < 4; ++b) {
+        if (page->answerButton(b)->property("answer").toString() == QStringLiteral("ябълка")) right = b;
+    }
+    ASSERT_GE(right, 0);
+    QTest::mouseClick(page->answerButton(right), Qt::LeftButton);
+    window().showPage(PageId::Home);
+    bool dialogShown = false;
+    onNextModal([&](QDialog* dialog) {
+        dialogShown = true;
+        dialog->reject();
+    });
+    QTest::qWait(700);
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(window().currentPage(), PageId::Home);
+    EXPECT_TRUE(set.bit(0)) << "the answer was given before the user left";
+    EXPECT_EQ(set.words(), 1);
+    // Back on the page, the finished block says so.
+    dialogShown = false;
+    window().showPage(PageId::TranslationTest);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogShown, 2000);
+}
