@@ -33,7 +33,7 @@ TEST(LexbaseHost, LooksUpWordsInBothDirections)
 {
     Result r = run(kModule + " article abyss");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "abyss [æ'bıs]\n  бездна  (N)\n  пропаст  (N)\n");
+    EXPECT_EQ(r.out, "abyss [ə'bıs]\n  бездна  (N)\n  пропаст  (N)\n");
     r = run(kModule + " --lang bg --json search ЕЛХА");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("\"display\":\"елха\""), std::string::npos) << r.out;

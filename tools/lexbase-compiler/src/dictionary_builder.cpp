@@ -77,7 +77,8 @@ void sortWords(std::vector<std::string>& words, bool bulgarian)
     words = std::move(sorted);
 }
 
-CompiledDictionary buildDictionary(const std::vector<SourceArticle>& articles, const IpaMap& ipa)
+CompiledDictionary buildDictionary(const std::vector<SourceArticle>& articles, const IpaMap& ipa,
+                                   const PronounceFn& pronounce)
 {
     CompiledDictionary d;
     BuildStats& st = d.stats;
@@ -216,11 +217,20 @@ CompiledDictionary buildDictionary(const std::vector<SourceArticle>& articles, c
     std::vector<std::string> chosen(d.english.size());
     for (std::size_t e = 0; e < d.english.size(); ++e) {
         const auto& cands = bySorted[e]->transcriptions;
-        const int c = chooseTranscription(cands);
+        // The reference is asked only where there is a choice to make.
+        std::u32string reference;
+        if (pronounce && std::any_of(cands.begin(), cands.end(), [&](const SourceTranscription& t) {
+                return t.text != cands.front().text;
+            })) {
+            reference = toUtf32(pronounce(d.english[e]));
+            ++st.referencedEntries;
+        }
+        const int c = chooseTranscription(cands, reference);
         if (c < 0) continue;
         const SourceTranscription& t = cands[static_cast<std::size_t>(c)];
         std::u32string text = toUtf32(t.text);
         if (t.kind == TranscriptionKind::Generated) text = fixGeneratedTranscription(text);
+        text = dropSpacesAfterStress(text);
         std::string symbols = ipa.toSymbols(text, &st.unknownIpa);
         while (!symbols.empty() && symbols.back() == ' ') symbols.pop_back();
         if (symbols.size() > dict::kMaxWordLength) symbols.resize(dict::kMaxWordLength);

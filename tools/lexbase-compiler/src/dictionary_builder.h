@@ -7,8 +7,10 @@
 #include "container/container_encoder.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Builds the six word lists of the module from parsed FreeDict articles: English headwords
@@ -27,6 +29,7 @@ struct BuildStats {
     std::size_t bulgarianLinks = 0;
     std::size_t transcriptions = 0;             // distinct stored transcriptions
     std::size_t transcribedEntries = 0;
+    std::size_t referencedEntries = 0;          // chosen against the synthesiser's pronunciation
     std::size_t unknownIpa = 0;                 // IPA characters without a mapping (dropped)
     std::size_t skippedHeadwords = 0;           // unusable bytes or too long
     std::map<std::string, std::size_t> tagCounts;      // articles per source tag
@@ -44,9 +47,14 @@ struct CompiledDictionary {
     BuildStats stats;
 };
 
-// Builds the lists. Deterministic: the same articles give the same lists.
+// The reference pronunciation (IPA, UTF-8) of an English headword, for choosing among its
+// transcriptions (see chooseTranscription); may return "" when it has none.
+using PronounceFn = std::function<std::string(std::string_view headword)>;
+
+// Builds the lists. Deterministic: the same articles (and the same reference) give the same
+// lists. Without a reference the transcriptions are chosen by style alone.
 [[nodiscard]] CompiledDictionary buildDictionary(const std::vector<SourceArticle>& articles,
-                                                 const IpaMap& ipa);
+                                                 const IpaMap& ipa, const PronounceFn& pronounce = {});
 
 // Sorts words as the module's look-up expects (normalised order, then the word order, then
 // lower case before capitals, then bytes) for the language of `bulgarian`.

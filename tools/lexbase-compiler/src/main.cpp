@@ -2,6 +2,7 @@
 #include "blob_writer.h"
 #include "dictionary_builder.h"
 #include "freedict_source.h"
+#include "reference_pronouncer.h"
 #include "transcription.h"
 
 #include "common/atomic_file.h"
@@ -71,7 +72,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lexbase-compiler: no article in %s\n", indexPath.c_str());
         return 1;
     }
-    const CompiledDictionary d = buildDictionary(articles, ipa);
+    // Among several transcriptions of a headword the one closest to the synthesiser's British
+    // pronunciation is kept; without the synthesiser the choice would differ, so stop instead.
+    ReferencePronouncer pronouncer;
+    if (!pronouncer.ready()) {
+        std::fprintf(stderr, "lexbase-compiler: %s\n", pronouncer.error().c_str());
+        return 1;
+    }
+    const CompiledDictionary d = buildDictionary(
+        articles, ipa, [&](std::string_view headword) { return pronouncer.pronounce(headword); });
     std::array<Blob, 6> blobs;
     if (!encodeBlobs(d, blobs, error)) {
         std::fprintf(stderr, "lexbase-compiler: %s\n", error.c_str());
@@ -103,10 +112,12 @@ int main(int argc, char** argv)
                 s.bulgarianWords, s.crossReferences);
     std::printf("links: %zu English->Bulgarian, %zu cross-references, %zu Bulgarian->English\n",
                 s.englishLinks, s.crossReferenceLinks, s.bulgarianLinks);
-    std::printf("bulgarian items: %zu kept, %zu not in code page 1251, %zu look-alike letters fixed\n",
-                s.bulgarian.items, s.bulgarian.unconvertible, s.bulgarian.lookAlikes);
-    std::printf("transcriptions: %zu distinct for %zu entries; %zu IPA characters without a mapping\n",
-                s.transcriptions, s.transcribedEntries, s.unknownIpa);
+    std::printf("bulgarian items: %zu kept, %zu not in code page 1251, %zu look-alike letters fixed,"
+                " %zu typing slips mended\n",
+                s.bulgarian.items, s.bulgarian.unconvertible, s.bulgarian.lookAlikes, s.bulgarian.typingSlips);
+    std::printf("transcriptions: %zu distinct for %zu entries (%zu chosen by the synthesiser's"
+                " pronunciation); %zu IPA characters without a mapping\n",
+                s.transcriptions, s.transcribedEntries, s.referencedEntries, s.unknownIpa);
     std::printf("tags:");
     for (const auto& [tag, n] : s.tagCounts) std::printf(" %s=%zu", tag.c_str(), n);
     std::printf("\ntags without a code of their own (nearest taken):");

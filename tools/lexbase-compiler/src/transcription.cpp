@@ -1,5 +1,6 @@
 #include "transcription.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -239,31 +240,125 @@ std::u32string fixGeneratedTranscription(std::u32string_view ipa)
     return out;
 }
 
-int chooseTranscription(const std::vector<SourceTranscription>& candidates)
+std::u32string dropSpacesAfterStress(std::u32string_view ipa)
 {
+    std::u32string out;
+    for (char32_t c : ipa) {
+        if (c == U' ' && !out.empty() && isStress(out.back())) {
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::u32string comparableTranscription(std::u32string_view ipa)
+{
+    std::u32string s;
+    int depth = 0;
+    for (char32_t c : ipa) {
+        if (c == U'(') {
+            ++depth;
+            continue;
+        }
+        if (c == U')') {
+            depth = depth > 0 ? depth - 1 : 0;
+            continue;
+        }
+        if (depth > 0) {
+            continue;
+        }
+        const bool modifier = c >= 0x02B0 && c <= 0x02FF && c != U'ː';
+        const bool combining = c >= 0x0300 && c <= 0x036F;
+        if (modifier || combining || c == U'.' || c == U'-' || c == U'‿' || c == U'/' ||
+            c == U'[' || c == U']') {
+            continue;
+        }
+        switch (c) {
+        case U'ɡ': s += U'g'; break;
+        case U'r': s += U'ɹ'; break;
+        case U'ɾ': s += U't'; break;
+        case U'ɫ': s += U'l'; break;
+        case U'ɛ': s += U'e'; break;
+        case U'ɐ': s += U'ə'; break;
+        case U'ɘ': s += U'ə'; break;
+        case U'ᵻ': s += U'ɪ'; break;
+        case U'ɚ': s += U"əɹ"; break;
+        case U'ɝ': s += U"ɜɹ"; break;
+        default: s += c; break;
+        }
+    }
+    // The synthesiser writes "a" for æ outside the diphthongs aɪ and aʊ.
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == U'a' && !(i + 1 < s.size() && (s[i + 1] == U'ɪ' || s[i + 1] == U'ʊ'))) {
+            s[i] = U'æ';
+        }
+    }
+    return s;
+}
+
+namespace {
+
+std::size_t editDistance(std::u32string_view a, std::u32string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+int styleScore(const SourceTranscription& candidate)
+{
+    const std::u32string t = toUtf32(candidate.text);
+    int score = 0;
+    if (t.find(U'ː') != std::u32string::npos || t.find(U'ɒ') != std::u32string::npos ||
+        t.find(U"əʊ") != std::u32string::npos) {
+        score += 10;
+    }
+    if (t.find(U'ɚ') != std::u32string::npos || t.find(U'ɝ') != std::u32string::npos ||
+        t.find(U"oʊ") != std::u32string::npos) {
+        score -= 10;
+    }
+    switch (candidate.kind) {
+    case TranscriptionKind::Phonemic: score += 3; break;
+    case TranscriptionKind::Generated: score += 2; break;
+    case TranscriptionKind::Phonetic: break;
+    }
+    if (t.find(U'(') != std::u32string::npos) {
+        score -= 5; // "ɡʊ(d)": an optional sound, shown as such, is a poorer headline form
+    }
+    if (t.empty() || t.front() == U'-' || t.back() == U'-' || t.find(U'…') != std::u32string::npos) {
+        score -= 100;
+    }
+    return score;
+}
+
+} // namespace
+
+int chooseTranscription(const std::vector<SourceTranscription>& candidates, std::u32string_view reference)
+{
+    const std::u32string target = reference.empty() ? std::u32string() : comparableTranscription(reference);
     int best = -1;
+    std::size_t bestDistance = 0;
     int bestScore = 0;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const std::u32string t = toUtf32(candidates[i].text);
-        int score = 0;
-        if (t.find(U'ː') != std::u32string::npos || t.find(U'ɒ') != std::u32string::npos ||
-            t.find(U"əʊ") != std::u32string::npos) {
-            score += 10;
+        const int score = styleScore(candidates[i]);
+        std::size_t distance =
+            target.empty() ? 0 : editDistance(comparableTranscription(toUtf32(candidates[i].text)), target);
+        if (score <= -100) {
+            distance += 1000; // fragments stay last however close they come
         }
-        if (t.find(U'ɚ') != std::u32string::npos || t.find(U'ɝ') != std::u32string::npos ||
-            t.find(U"oʊ") != std::u32string::npos) {
-            score -= 10;
-        }
-        switch (candidates[i].kind) {
-        case TranscriptionKind::Phonemic: score += 3; break;
-        case TranscriptionKind::Generated: score += 2; break;
-        case TranscriptionKind::Phonetic: break;
-        }
-        if (t.empty() || t.front() == U'-' || t.back() == U'-' || t.find(U'…') != std::u32string::npos) {
-            score -= 100;
-        }
-        if (best < 0 || score > bestScore) {
+        if (best < 0 || distance < bestDistance || (distance == bestDistance && score > bestScore)) {
             best = static_cast<int>(i);
+            bestDistance = distance;
             bestScore = score;
         }
     }

@@ -35,10 +35,22 @@ private:
 // of the syllable.
 [[nodiscard]] std::u32string fixGeneratedTranscription(std::u32string_view ipa);
 
-// Picks the transcription to store for a headword: British-style ones (ː, ɒ, əʊ) before
-// American-style ones (ɚ, ɝ, oʊ), phonemic before generated before phonetic, fragments last,
-// the first of equals. Returns −1 when the list is empty.
-[[nodiscard]] int chooseTranscription(const std::vector<SourceTranscription>& candidates);
+// Removes the stray spaces some source transcriptions hold right after a stress mark
+// ("ˈ kɒntɛkst").
+[[nodiscard]] std::u32string dropSpacesAfterStress(std::u32string_view ipa);
+
+// Picks the transcription to store for a headword. With a reference (the synthesiser's own
+// British pronunciation of the headword, IPA) the candidate closest to it wins; ties, and the
+// choice without a reference, go by style: British-style ones (ː, ɒ, əʊ) before American-style
+// ones (ɚ, ɝ, oʊ), phonemic before generated before phonetic, optional sounds "(…)" and
+// fragments last, the first of equals. Returns −1 when the list is empty.
+[[nodiscard]] int chooseTranscription(const std::vector<SourceTranscription>& candidates,
+                                      std::u32string_view reference = {});
+
+// A transcription reduced for comparing pronunciations: stress and syllable marks, tie bars,
+// diacritics and parenthesised optional sounds dropped, notational variants of one sound
+// unified (ɡ/g, r/ɹ, ɛ/e, ɐ/ə, ɚ/əɹ …), and the synthesiser's "a" read as æ.
+[[nodiscard]] std::u32string comparableTranscription(std::u32string_view ipa);
 
 // UTF-8 to UTF-32 (invalid bytes become U+FFFD).
 [[nodiscard]] std::u32string toUtf32(std::string_view utf8);

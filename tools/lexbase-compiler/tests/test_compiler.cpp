@@ -3,6 +3,7 @@
 #include "dictionary_builder.h"
 #include "freedict_source.h"
 #include "part_of_speech_map.h"
+#include "reference_pronouncer.h"
 #include "transcription.h"
 
 #include "common/codepage.h"
@@ -23,6 +24,19 @@ const std::string kData = LEXC_TEST_DATA;
 
 std::string cp1251(std::u16string_view s) { return codepage::fromUtf16(s, 1251); }
 std::string utf8(const char16_t* s) { return codepage::utf16ToUtf8(std::u16string(s)); }
+
+// One synthesiser for the whole test program, never shut down: it is not meant to be started
+// again after a shutdown, nor stopped while the program exits.
+ReferencePronouncer& pronouncer()
+{
+    static auto* instance = new ReferencePronouncer;
+    return *instance;
+}
+
+PronounceFn referencePronunciation()
+{
+    return [](std::string_view headword) { return pronouncer().pronounce(headword); };
+}
 
 TEST(FreeDictSource, ArticleLayoutsAndTheConverterArtefact)
 {
@@ -106,10 +120,24 @@ TEST(BulgarianText, CodePageHeadwords)
     EXPECT_EQ(toBulgarianHeadword("SIM карта", st), cp1251(u"SIM карта"));
     EXPECT_EQ(toBulgarianHeadword("USB", st), "USB");
     EXPECT_EQ(toBulgarianHeadword("Ко\u2011ка", st), cp1251(u"Ко-ка"));
+    EXPECT_EQ(st.typingSlips, 0u);
+    // Typing slips of the source, each met there once or twice.
+    EXPECT_EQ(toBulgarianHeadword("lлюбител", st), cp1251(u"любител"));
+    EXPECT_EQ(toBulgarianHeadword("Mapc", st), cp1251(u"Марс"));
+    EXPECT_EQ(toBulgarianHeadword("0ценявам", st), cp1251(u"оценявам"));
+    EXPECT_EQ(toBulgarianHeadword("заду'шен", st), cp1251(u"задушен"));
+    EXPECT_EQ(st.typingSlips, 3u);
+    EXPECT_EQ(toBulgarianHeadword("Кот д'Ивоар", st), cp1251(u"Кот д'Ивоар"));
+    EXPECT_EQ(toBulgarianHeadword("C", st), "C");
+    EXPECT_EQ(toBulgarianHeadword("XXL", st), "XXL");
+    EXPECT_EQ(toBulgarianHeadword("Java", st), "Java");
+    EXPECT_EQ(toBulgarianHeadword("40 годишен", st), cp1251(u"40 годишен"));
+    EXPECT_EQ(toBulgarianHeadword("10000 лева", st), cp1251(u"10000 лева"));
     EXPECT_EQ(toBulgarianHeadword("日本", st), std::nullopt);
     EXPECT_EQ(toBulgarianHeadword("\xC3", st), std::nullopt);
     EXPECT_EQ(st.unconvertible, 2u);
-    EXPECT_EQ(st.lookAlikes, 3u);
+    EXPECT_EQ(st.lookAlikes, 7u);
+    EXPECT_EQ(st.typingSlips, 3u);
 }
 
 TEST(PartOfSpeechMap, TagsAndHeadwordRefinements)
@@ -155,6 +183,51 @@ TEST(Transcriptions, MappingFixingAndChoosing)
     };
     EXPECT_EQ(chooseTranscription(cands), 3);
     EXPECT_EQ(chooseTranscription({}), -1);
+    EXPECT_EQ(dropSpacesAfterStress(U"ˈ kɒn.tɛkst a b"), U"ˈkɒn.tɛkst a b");
+}
+
+// Several transcriptions of a headword, in the source's alphabetical order: the regional or
+// partial forms listed first were chosen before the synthesiser's pronunciation decided.
+TEST(Transcriptions, ClosestToTheReferencePronunciationWins)
+{
+    using K = TranscriptionKind;
+    struct Case {
+        const char* headword;
+        std::vector<SourceTranscription> candidates;
+        std::u32string reference; // the synthesiser's RP output
+        int expected;
+    };
+    const Case cases[] = {
+        {"water", {{K::Phonemic, "ˈwoːtə"}, {K::Phonemic, "ˈwætəɹ"}, {K::Phonemic, "ˈwɔːtə"}}, U"wˈɔːtɐ", 2},
+        {"run", {{K::Phonemic, "ɹʊn"}, {K::Phonemic, "ɹʌn"}}, U"ɹˈʌn", 1},
+        {"time", {{K::Phonemic, "taɪm"}, {K::Phonemic, "tɑɪm"}, {K::Phonemic, "tɜːm"}}, U"tˈaɪm", 0},
+        {"good", {{K::Phonemic, "ɡʊ(d)"}, {K::Phonemic, "ɡʊd"}, {K::Phonetic, "[ɡɪ̈d]"}}, U"ɡˈʊd", 1},
+        {"bear", {{K::Phonemic, "bɑɹ"}, {K::Phonemic, "bɛə(ɹ)"}, {K::Phonemic, "bɪə"}}, U"bˈeə", 1},
+        {"fire", {{K::Phonetic, "[faɪ̯ə]"}, {K::Phonemic, "ˈfaɪ.ə"}, {K::Phonetic, "[ˈfaː]"}}, U"fˈaɪə", 1},
+        // A fragment never wins, however close it comes.
+        {"-ism", {{K::Phonemic, "-ɪzəm"}, {K::Phonemic, "ˈɪzəm"}}, U"ɪzəm", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chooseTranscription(c.candidates, c.reference), c.expected) << c.headword;
+    }
+    // Without a reference, optional sounds lose against the full form.
+    EXPECT_EQ(chooseTranscription({{K::Phonemic, "ɡʊ(d)"}, {K::Phonemic, "ɡʊd"}}), 1);
+    EXPECT_EQ(comparableTranscription(U"ˈbæŋ.kə(ɹ)"), comparableTranscription(U"bˈaŋkə"));
+}
+
+TEST(Transcriptions, TheSynthesiserGivesBritishReferences)
+{
+    ASSERT_TRUE(pronouncer().ready()) << pronouncer().error();
+    EXPECT_EQ(toUtf32(pronouncer().pronounce("run")), U"ɹˈʌn");
+    EXPECT_EQ(toUtf32(pronouncer().pronounce("vast")), U"vˈɑːst"); // RP, not the northern short a
+    EXPECT_NE(pronouncer().pronounce("fire extinguisher").find(' '), std::string::npos);
+}
+
+TEST(Transcriptions, ParsingTheInventoryTable)
+{
+    IpaMap map;
+    std::string error;
+    ASSERT_TRUE(map.load(LEXC_IPA_TABLE, error)) << error;
     EXPECT_FALSE(map.parse("header\nU+0259\tə\t1\n", error));
     EXPECT_FALSE(map.parse("header\nU+02G9\tə\t1\t1\t1\t1\t0x92\texact\n", error));
     EXPECT_FALSE(map.parse("header\nU+0259\tə\t1\t1\t1\t1\tcopy\texact\n", error)); // non-ASCII copy
@@ -169,7 +242,7 @@ protected:
         ASSERT_TRUE(m_ipa.load(LEXC_IPA_TABLE, error)) << error;
         SourceStats stats;
         ASSERT_TRUE(readFreeDict(kData + "/tiny.index", kData + "/tiny.dict.dz", m_articles, stats, error));
-        m_dict = buildDictionary(m_articles, m_ipa);
+        m_dict = buildDictionary(m_articles, m_ipa, referencePronunciation());
     }
     IpaMap m_ipa;
     std::vector<SourceArticle> m_articles;
@@ -178,7 +251,7 @@ protected:
 
 TEST_F(TinyCompile, ListsAreDeterministicAndSorted)
 {
-    const CompiledDictionary again = buildDictionary(m_articles, m_ipa);
+    const CompiledDictionary again = buildDictionary(m_articles, m_ipa, referencePronunciation());
     std::array<Blob, 6> a, b;
     std::string error;
     ASSERT_TRUE(encodeBlobs(m_dict, a, error)) << error;
@@ -236,7 +309,7 @@ TEST_F(TinyCompile, TheModuleReadsWhatTheCompilerWrote)
     items = d.GetTranslations(d.Search(u"бездна", nullptr, 0), &count);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(utf8(items[0].text), "abyss");
-    EXPECT_EQ(utf8(items[0].transcription), "\xC3\xA6'b\xC4\xB1s");
+    EXPECT_EQ(utf8(items[0].transcription), "\xC9\x99'b\xC4\xB1s"); // ə'bıs, as the synthesiser says it
     freeTranslations(items);
 }
 
