@@ -26,6 +26,7 @@ void appendItem(std::vector<std::string>& items, std::string_view raw)
 }
 
 bool isCyrillic(char16_t c) { return c >= 0x400 && c <= 0x4FF; }
+bool isSmallCyrillic(char16_t c) { return (c >= 0x430 && c <= 0x44F) || (c >= 0x450 && c <= 0x45F); }
 // Latin letters, and the accented ones a stress mark on a look-alike letter turns into ("á").
 bool isLatin(char16_t c)
 {
@@ -113,23 +114,54 @@ std::optional<std::string> toBulgarianHeadword(std::string_view item, BulgarianS
             text += c;
         }
     }
+    // Typing slips inside Bulgarian words: an apostrophe standing for a stress mark
+    // ("заду'шен") and a zero for the letter о ("0ценявам"). An apostrophe before a capital
+    // stays ("Кот д'Ивоар").
+    for (std::size_t j = 0; j < text.size(); ++j) {
+        const bool before = j > 0 && isSmallCyrillic(text[j - 1]);
+        const bool after = j + 1 < text.size() && isSmallCyrillic(text[j + 1]);
+        if (text[j] == u'\'' && before && after) {
+            text.erase(j--, 1);
+            ++stats.typingSlips;
+        } else if (text[j] == u'0' && after && !(j > 0 && text[j - 1] >= u'0' && text[j - 1] <= u'9')) {
+            text[j] = u'о';
+            ++stats.typingSlips;
+        }
+    }
     // Latin look-alikes inside words that also hold Cyrillic ("Xpиста"), but never in purely
-    // Latin words ("USB", "SIM карта").
+    // Latin words ("USB", "SIM карта"). Another Latin letter in a mostly Cyrillic word is a
+    // stray keystroke ("lлюбител"). An item written wholly in look-alikes with small letters
+    // among them is a Bulgarian word typed on the wrong layout ("Mapc"); capitals alone
+    // ("C", "XXL") are Latin.
+    bool wholeLookAlike = !text.empty();
+    bool smallLookAlike = false;
+    for (char16_t c : text) {
+        wholeLookAlike = wholeLookAlike && cyrillicLookAlike(c) != 0;
+        smallLookAlike = smallLookAlike || (c >= u'a' && c <= u'z');
+    }
+    const bool wrongLayout = wholeLookAlike && smallLookAlike;
     std::size_t k = 0;
     while (k < text.size()) {
         std::size_t end = k;
-        bool cyrillic = false;
+        std::size_t cyrillic = 0;
+        std::size_t latin = 0;
         while (end < text.size() && (isCyrillic(text[end]) || isLatin(text[end]))) {
-            cyrillic = cyrillic || isCyrillic(text[end]);
+            ++(isCyrillic(text[end]) ? cyrillic : latin);
             ++end;
         }
-        if (cyrillic) {
+        if (cyrillic > 0 || wrongLayout) {
             for (std::size_t j = k; j < end; ++j) {
-                if (isLatin(text[j])) {
-                    if (const char16_t r = cyrillicLookAlike(text[j])) {
-                        text[j] = r;
-                        ++stats.lookAlikes;
-                    }
+                if (!isLatin(text[j])) {
+                    continue;
+                }
+                if (const char16_t r = cyrillicLookAlike(text[j])) {
+                    text[j] = r;
+                    ++stats.lookAlikes;
+                } else if (cyrillic > latin) {
+                    text.erase(j, 1);
+                    --j;
+                    --end;
+                    ++stats.typingSlips;
                 }
             }
         }
