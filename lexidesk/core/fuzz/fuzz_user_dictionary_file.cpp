@@ -52,12 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto& m = module();
     m.SetDirection(orvida::kLangEnglish);
     m.SetFilter(-1);
-    // The merged dictionary keeps its alphabet files here: written at the first run, read after.
-    static const std::filesystem::path folder = [] {
-        auto p = std::filesystem::temp_directory_path() / ("lexidesk-fuzz-user-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
+    // The merged dictionary keeps its alphabet files here: written at the first run, read after,
+    // removed at exit.
+    static const struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("lexidesk-fuzz-user-" + std::to_string(::getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } scratch;
+    const std::filesystem::path& folder = scratch.path;
     UserDictionary user;
     user.Create(&m, folder);
     user.AddPair(u"keep", u"пази", 17);
