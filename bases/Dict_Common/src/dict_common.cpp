@@ -261,8 +261,9 @@ int DictCommon::SetFilter(std::int32_t mask)
             rebuildPositions(d);
         }
     }
-    // The list scan leaves the cursor on the last entry it examined.
-    const std::int32_t n = m_sides[1 - m_direction].words.entryCount();
+    // The list scan leaves the cursor on the last entry it examined. Only the current
+    // direction's list is meant: an index of the other list would be no entry of this one.
+    const std::int32_t n = m_sides[m_direction].words.entryCount();
     m_current = n > 0 ? n - 1 : 0;
     return GetVisibleCount();
 }
@@ -333,6 +334,20 @@ std::string DictCommon::keyBytes(int d, std::u16string_view key) const
                             : codepage::fromUtf16(key, m_pair.tables[d]->codePage);
     if (bytes.size() > kKeyBytes) {
         bytes.resize(kKeyBytes);
+        if (d == 0 && m_pair.utf8FirstLanguage) {
+            // Cut before a character whose bytes no longer all fit.
+            std::size_t lead = bytes.size();
+            while (lead > 0 && (static_cast<unsigned char>(bytes[lead - 1]) & 0xC0) == 0x80) {
+                --lead;
+            }
+            if (lead > 0) {
+                const auto b = static_cast<unsigned char>(bytes[lead - 1]);
+                const std::size_t need = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+                if (bytes.size() - (lead - 1) < need) {
+                    bytes.resize(lead - 1);
+                }
+            }
+        }
     }
     // A zero byte would end the key early anyway; keep the visible part.
     bytes.resize(std::strlen(bytes.c_str()));
@@ -429,6 +444,8 @@ int DictCommon::Next()
 {
     const int d = m_direction;
     const std::int32_t n = m_sides[d].words.entryCount();
+    // A cursor left before the list by Seek starts from its front (no walk over 2^31 indices).
+    m_current = std::max(m_current, -1);
     while (m_current < n - 1) {
         ++m_current;
         if (browsable(d, m_current)) {
@@ -441,6 +458,8 @@ int DictCommon::Next()
 int DictCommon::Prev()
 {
     const int d = m_direction;
+    // A cursor left past the list by Seek starts from its end.
+    m_current = std::min(m_current, m_sides[d].words.entryCount());
     while (m_current > 0) {
         --m_current;
         if (browsable(d, m_current)) {

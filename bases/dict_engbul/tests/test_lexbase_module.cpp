@@ -165,6 +165,10 @@ TEST_F(LexbaseModule, NonAsciiHeadwordsAreFoundByTheirUtf8Keys)
     char16_t out[256];
     s_dict->ConvertKey(u"Gdańsk", out, 256);
     EXPECT_EQ(text(out), u"Gdańsk");
+    // A key is cut at 255 bytes, never inside a character (ń takes two bytes).
+    const std::u16string longKey = std::u16string(254, u'a') + u"ńb";
+    s_dict->ConvertKey(longKey.c_str(), out, 256);
+    EXPECT_EQ(text(out), std::u16string(254, u'a'));
 }
 
 TEST_F(LexbaseModule, ConversionSlots)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -171,6 +172,22 @@ TEST_F(PairDictTest, BrowsingSkipsHiddenAndInvisibleEntries)
     EXPECT_EQ(d().Seek(en("zebra")), en("house")); // nothing after: nearest before
     EXPECT_EQ(d().Seek(100), 0);
     EXPECT_EQ(d().Seek(-5), 0);
+    // From a cursor outside the list, stepping enters it at its end or front.
+    for (int outside : {100, std::numeric_limits<int>::max()}) {
+        d().Seek(outside);
+        EXPECT_EQ(d().Prev(), en("house")) << outside;
+    }
+    for (int outside : {-5, std::numeric_limits<int>::min()}) {
+        d().Seek(outside);
+        EXPECT_EQ(d().Next(), en("=xref")) << outside;
+    }
+    // The filter's list scan leaves the cursor in the list of the current direction.
+    d().SetDirection(kLangBulgarian);
+    d().SetFilter(-1);
+    EXPECT_EQ(d().GetCurrent(), d().GetEntryCount() - 1);
+    d().SetDirection(kLangEnglish);
+    d().SetFilter(-1);
+    EXPECT_EQ(d().GetCurrent(), d().GetEntryCount() - 1);
 }
 
 TEST_F(PairDictTest, ArticleWithCrossReferencesAndPhrases)

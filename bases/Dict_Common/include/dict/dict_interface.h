@@ -95,8 +95,9 @@ public:
     virtual bool Open() = 0;
     // 1: frees every table and buffer. A dictionary module's object is static: never delete it.
     virtual ~DictInterface() = default;
-    // 2: stores the part-of-speech mask (bit code−1; −1 = all) and rebuilds both position lists.
-    // Returns the visible count of the current direction.
+    // 2: stores the part-of-speech mask (bit code−1; −1 = all) and rebuilds both position lists;
+    // the cursor is left on the last entry of the current direction. Returns the visible count
+    // of the current direction.
     virtual int SetFilter(std::int32_t mask) = 0;
     // 3: the current part-of-speech mask.
     virtual std::int32_t GetFilter() = 0;
