@@ -217,21 +217,37 @@ CompiledDictionary buildDictionary(const std::vector<SourceArticle>& articles, c
     std::vector<std::string> chosen(d.english.size());
     for (std::size_t e = 0; e < d.english.size(); ++e) {
         const auto& cands = bySorted[e]->transcriptions;
+        // The source's machine-made transcriptions read an apostrophe as a word break
+        // ("don't" as "dˈɒn tˈiː", "one's" as "wˈɒn ˈɛs"); where no dictionary transcription
+        // stands beside them, the synthesiser's own reading replaces them.
+        const bool apostrophe = d.english[e].find('\'') != std::string::npos;
+        const bool machineMadeOnly = std::none_of(cands.begin(), cands.end(), [](const SourceTranscription& t) {
+            return t.kind == TranscriptionKind::Phonemic;
+        });
+        const bool replace = pronounce && apostrophe && machineMadeOnly && !cands.empty();
         // The reference is asked only where there is a choice to make.
         std::u32string reference;
-        if (pronounce && std::any_of(cands.begin(), cands.end(), [&](const SourceTranscription& t) {
-                return t.text != cands.front().text;
-            })) {
+        if (pronounce && (replace || std::any_of(cands.begin(), cands.end(), [&](const SourceTranscription& t) {
+                              return t.text != cands.front().text;
+                          }))) {
             reference = toUtf32(pronounce(d.english[e]));
             ++st.referencedEntries;
         }
-        const int c = chooseTranscription(cands, reference);
-        if (c < 0) continue;
-        const SourceTranscription& t = cands[static_cast<std::size_t>(c)];
-        std::u32string text = toUtf32(t.text);
-        if (t.kind == TranscriptionKind::Generated) text = fixGeneratedTranscription(text);
+        std::u32string text;
+        if (replace && !reference.empty()) {
+            text = fixGeneratedTranscription(reference);
+            ++st.synthesisedTranscriptions;
+        } else {
+            const int c = chooseTranscription(cands, reference);
+            if (c < 0) continue;
+            const SourceTranscription& t = cands[static_cast<std::size_t>(c)];
+            text = toUtf32(t.text);
+            if (t.kind == TranscriptionKind::Generated) text = fixGeneratedTranscription(text);
+        }
         text = dropSpacesAfterStress(text);
         std::string symbols = ipa.toSymbols(text, &st.unknownIpa);
+        // A sound dropped by the mapping leaves no empty brackets behind ("toʊ̯(ʔ)t").
+        for (std::size_t at; (at = symbols.find("()")) != std::string::npos;) symbols.erase(at, 2);
         while (!symbols.empty() && symbols.back() == ' ') symbols.pop_back();
         if (symbols.size() > dict::kMaxWordLength) symbols.resize(dict::kMaxWordLength);
         chosen[e] = std::move(symbols);

@@ -30,6 +30,7 @@ struct BuildStats {
     std::size_t transcriptions = 0;             // distinct stored transcriptions
     std::size_t transcribedEntries = 0;
     std::size_t referencedEntries = 0;          // chosen against the synthesiser's pronunciation
+    std::size_t synthesisedTranscriptions = 0;  // the synthesiser's own (apostrophe words)
     std::size_t unknownIpa = 0;                 // IPA characters without a mapping (dropped)
     std::size_t skippedHeadwords = 0;           // unusable bytes or too long
     std::map<std::string, std::size_t> tagCounts;      // articles per source tag

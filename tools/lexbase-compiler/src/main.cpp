@@ -116,8 +116,9 @@ int main(int argc, char** argv)
                 " %zu typing slips mended\n",
                 s.bulgarian.items, s.bulgarian.unconvertible, s.bulgarian.lookAlikes, s.bulgarian.typingSlips);
     std::printf("transcriptions: %zu distinct for %zu entries (%zu chosen by the synthesiser's"
-                " pronunciation); %zu IPA characters without a mapping\n",
-                s.transcriptions, s.transcribedEntries, s.referencedEntries, s.unknownIpa);
+                " pronunciation, %zu its own); %zu IPA characters without a mapping\n",
+                s.transcriptions, s.transcribedEntries, s.referencedEntries,
+                s.synthesisedTranscriptions, s.unknownIpa);
     std::printf("tags:");
     for (const auto& [tag, n] : s.tagCounts) std::printf(" %s=%zu", tag.c_str(), n);
     std::printf("\ntags without a code of their own (nearest taken):");

@@ -215,6 +215,40 @@ TEST(Transcriptions, ClosestToTheReferencePronunciationWins)
     EXPECT_EQ(comparableTranscription(U"ˈbæŋ.kə(ɹ)"), comparableTranscription(U"bˈaŋkə"));
 }
 
+// The transcription a compiled headword ends up with, as the module shows it.
+std::string storedTranscription(const CompiledDictionary& d, const std::string& headword)
+{
+    const auto at = std::find(d.english.begin(), d.english.end(), headword);
+    const auto& link = d.transcriptionLinks[static_cast<std::size_t>(at - d.english.begin())];
+    return link.values.empty() ? "" : engbul::phoneticToUtf8(d.transcriptions[std::size_t(link.values[0])]);
+}
+
+TEST(Transcriptions, ApostropheWordsAndEmptyBrackets)
+{
+    IpaMap ipa;
+    std::string error;
+    ASSERT_TRUE(ipa.load(LEXC_IPA_TABLE, error)) << error;
+    using K = TranscriptionKind;
+    const std::vector<SourceArticle> articles = {
+        // Machine-made with the apostrophe read as a word break: the synthesiser's reading wins.
+        {"take to one's heels", {{K::Generated, "tˈeɪk tə wˈɒn ˈɛs hˈiːlz"}}, "v", {{"плюя си на петите"}}},
+        // A dictionary transcription stays, apostrophe or not.
+        {"don't", {{K::Phonemic, "dəʊnt"}}, "v", {{"недей"}}},
+        // A sound the symbols lack leaves no "()" behind.
+        {"I don't know", {{K::Phonetic, "ɑɪ̯ ɾoʊ̯(ʔ)t̚ noʊ̯"}}, "phraseologicalUnit", {{"не знам"}}},
+    };
+    std::vector<std::string> asked;
+    const CompiledDictionary d = buildDictionary(articles, ipa, [&](std::string_view w) {
+        asked.emplace_back(w);
+        return std::string(w == "take to one's heels" ? "tˈeɪk tə wˈʌnz hˈiːlz" : "");
+    });
+    EXPECT_EQ(storedTranscription(d, "take to one's heels"), "'teık tə 'wʌnz 'hi:lz");
+    EXPECT_EQ(storedTranscription(d, "don't"), "dəʋnt");
+    EXPECT_EQ(storedTranscription(d, "I don't know"), "ɑı toʋt noʋ");
+    EXPECT_EQ(d.stats.synthesisedTranscriptions, 1u);
+    EXPECT_EQ(asked, (std::vector<std::string>{"I don't know", "take to one's heels"}));
+}
+
 TEST(Transcriptions, TheSynthesiserGivesBritishReferences)
 {
     ASSERT_TRUE(pronouncer().ready()) << pronouncer().error();
