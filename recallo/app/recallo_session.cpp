@@ -4,6 +4,7 @@
 
 #include "common/flashcard/language.h"
 #include "common/folders.h"
+#include "recallo/sister_programs.h"
 
 #include <QDir>
 #include <QLocalSocket>
@@ -47,6 +48,7 @@ RecalloSession::RecalloSession(fs::path programFolder, orvida::Registry& registr
     places.statisticsFolder = userFolder;
     places.userDictionaries = userFolder / "Dictionaries";
     places.scanFolders = {programFolder / "Dictionaries", userFolder / "Dictionaries"};
+    if (!userFolder.empty()) publishDataLocation(registry, m_productId, places.userDictionaries.string());
     m_list = std::make_unique<CDictList>(*m_settings, places, prompts(), m_translator);
     m_list->load(firstRun);
 

@@ -42,6 +42,14 @@ std::optional<orvida::RelatedProduct> findSisterProgram(orvida::Registry& regist
     return std::nullopt;
 }
 
+orvida::RegistryStatus publishDataLocation(orvida::Registry& registry, const std::string& productId,
+                                           const std::string& folder)
+{
+    const orvida::RegistryKey key(registry, std::string(orvida::kRelatedSoftwareKey) + "\\" + productId);
+    if (key.readString("data_location") == folder) return orvida::RegistryStatus::Ok;
+    return key.writeString("data_location", folder);
+}
+
 std::string sisterProgramName(SisterProgram kind) { return kind == SisterProgram::Lexidesk ? "Lexidesk" : "Parlando"; }
 
 } // namespace recallo

@@ -1,5 +1,6 @@
 #include "recallo/sister_programs.h"
 
+#include "common/atomic_file.h"
 #include "common/folders.h"
 
 #include <gtest/gtest.h>
@@ -32,4 +33,29 @@ TEST(SisterPrograms, FirstEnteredProductOfThePairWithAnExecutable)
     ASSERT_TRUE(parlando.has_value());
     EXPECT_EQ(parlando->executable, "/opt/enbg/parlando");
     EXPECT_FALSE(findSisterProgram(registry, SisterProgram::Parlando, 9, 25).has_value());
+}
+
+TEST(SisterPrograms, DataLocationIsPublishedInTheUserLayerForTheOthersToFind)
+{
+    orvida::TemporaryFolder folder("recallo-data-location-");
+    const auto system = folder.path() / "system.reg";
+    ASSERT_TRUE(orvida::writeFileAtomically(system, "Windows Registry Editor Version 5.00\n\n"
+                                                    "[HKEY_CURRENT_USER\\Software\\Orvida\\Related Software\\RC-WIND-ENBG-NT-3130]\n"
+                                                    "\"Location\"=\"/opt/orvida/Recallo\"\n"
+                                                    "\"Executable\"=\"/opt/orvida/Recallo/recallo\"\n"));
+    orvida::Registry registry({folder.path() / "registry.reg", system});
+    const std::string dictionaries = "/home/learner/.local/share/Orvida/Recallo/RC-WIND-ENBG-NT-3130/Dictionaries";
+    ASSERT_EQ(publishDataLocation(registry, "RC-WIND-ENBG-NT-3130", dictionaries), orvida::RegistryStatus::Ok);
+
+    // What Lexidesk and Parlando see: the installed entry with the user's data folder.
+    const auto product = orvida::FindRelatedProduct(registry, "RC-WIND-ENBG");
+    ASSERT_TRUE(product.has_value());
+    EXPECT_EQ(product->dataLocation, dictionaries);
+    EXPECT_EQ(product->location, "/opt/orvida/Recallo");
+    EXPECT_EQ(product->executable, "/opt/orvida/Recallo/recallo");
+
+    // Publishing the same folder again leaves the user file as it is.
+    const auto before = std::filesystem::last_write_time(folder.path() / "registry.reg");
+    ASSERT_EQ(publishDataLocation(registry, "RC-WIND-ENBG-NT-3130", dictionaries), orvida::RegistryStatus::Ok);
+    EXPECT_EQ(std::filesystem::last_write_time(folder.path() / "registry.reg"), before);
 }
