@@ -320,7 +320,13 @@ TEST_F(LexbaseModule, WholeDictionaryAgainstTheSource)
         int count = 0;
         TranslationItem* items = s_dict->GetTranslations(r, &count);
         std::set<std::u16string> got;
-        for (int i = 0; i < count; ++i) got.insert(text(items[i].text));
+        for (int i = 0; i < count; ++i) {
+            got.insert(text(items[i].text));
+            // Every cross-reference resolves to its expression's own entry.
+            if (items[i].isLink) {
+                EXPECT_EQ(items[i].language, kLangEnglish) << head << ": " << codepage::utf16ToUtf8(items[i].text);
+            }
+        }
         freeTranslations(items);
         for (const auto& t : expected) {
             ASSERT_TRUE(got.count(t)) << head << " lacks " << codepage::utf16ToUtf8(t);
