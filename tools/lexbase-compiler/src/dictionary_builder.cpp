@@ -244,7 +244,7 @@ CompiledDictionary buildDictionary(const std::vector<SourceArticle>& articles, c
             text = toUtf32(t.text);
             if (t.kind == TranscriptionKind::Generated) text = fixGeneratedTranscription(text);
         }
-        text = dropSpacesAfterStress(text);
+        text = tidyTranscription(text);
         std::string symbols = ipa.toSymbols(text, &st.unknownIpa);
         // A sound dropped by the mapping leaves no empty brackets behind ("toʊ̯(ʔ)t").
         for (std::size_t at; (at = symbols.find("()")) != std::string::npos;) symbols.erase(at, 2);

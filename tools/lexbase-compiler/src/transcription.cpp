@@ -240,23 +240,41 @@ std::u32string fixGeneratedTranscription(std::u32string_view ipa)
     return out;
 }
 
-std::u32string dropSpacesAfterStress(std::u32string_view ipa)
+std::u32string tidyTranscription(std::u32string_view ipa)
 {
-    std::u32string out;
-    for (char32_t c : ipa) {
-        if (c == U' ' && !out.empty() && isStress(out.back())) {
+    // Variants listed after a comma.
+    const std::u32string_view first = ipa.substr(0, ipa.find(U','));
+    std::vector<std::u32string> tokens;
+    std::u32string token;
+    auto flush = [&] {
+        if (!token.empty()) tokens.push_back(std::move(token));
+        token.clear();
+    };
+    for (char32_t c : first) {
+        if (c == U' ') {
+            // A space right after a stress mark joins the mark to its syllable.
+            if (!token.empty() && !isStress(token.back())) flush();
             continue;
         }
-        out += c;
+        token += c;
     }
-    return out;
+    flush();
+    std::u32string out;
+    std::u32string fragments;
+    for (const std::u32string& t : tokens) {
+        const bool fragment = t.front() == U'-' || t.back() == U'-';
+        std::u32string& into = fragment ? fragments : out;
+        if (!into.empty()) into += U' ';
+        into += t;
+    }
+    return out.empty() ? fragments : out;
 }
 
 std::u32string comparableTranscription(std::u32string_view ipa)
 {
     std::u32string s;
     int depth = 0;
-    for (char32_t c : ipa) {
+    for (char32_t c : tidyTranscription(ipa)) {
         if (c == U'(') {
             ++depth;
             continue;

@@ -35,9 +35,10 @@ private:
 // of the syllable.
 [[nodiscard]] std::u32string fixGeneratedTranscription(std::u32string_view ipa);
 
-// Removes the stray spaces some source transcriptions hold right after a stress mark
-// ("ˈ kɒntɛkst").
-[[nodiscard]] std::u32string dropSpacesAfterStress(std::u32string_view ipa);
+// Tidies a source transcription for display: the stray space after a stress mark
+// ("ˈ kɒntɛkst") and at the ends go, and so do appended variants (", -daɪ-" and fragments
+// like "-dɪn" or "ˈsɔːlz-"), unless nothing else is left.
+[[nodiscard]] std::u32string tidyTranscription(std::u32string_view ipa);
 
 // Picks the transcription to store for a headword. With a reference (the synthesiser's own
 // British pronunciation of the headword, IPA) the candidate closest to it wins; ties, and the

@@ -183,7 +183,12 @@ TEST(Transcriptions, MappingFixingAndChoosing)
     };
     EXPECT_EQ(chooseTranscription(cands), 3);
     EXPECT_EQ(chooseTranscription({}), -1);
-    EXPECT_EQ(dropSpacesAfterStress(U"ˈ kɒn.tɛkst a b"), U"ˈkɒn.tɛkst a b");
+    EXPECT_EQ(tidyTranscription(U"ˈ kɒn.tɛkst a b"), U"ˈkɒn.tɛkst a b");
+    EXPECT_EQ(tidyTranscription(U" t͡ʃaɪd "), U"t͡ʃaɪd");
+    EXPECT_EQ(tidyTranscription(U"ˌbaɪ.dɪˈɹɛk.ʃə.nəl, -daɪ-"), U"ˌbaɪ.dɪˈɹɛk.ʃə.nəl");
+    EXPECT_EQ(tidyTranscription(U"ˈaɪəˌdaɪn -dɪn -diːn"), U"ˈaɪəˌdaɪn");
+    EXPECT_EQ(tidyTranscription(U"ˈsɒlzbɹi ˈsɔːlz- ˈsɔːz-"), U"ˈsɒlzbɹi");
+    EXPECT_EQ(tidyTranscription(U"-sæt"), U"-sæt"); // nothing but a fragment: kept
 }
 
 // Several transcriptions of a headword, in the source's alphabetical order: the regional or
