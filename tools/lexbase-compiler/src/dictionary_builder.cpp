@@ -107,14 +107,28 @@ CompiledDictionary buildDictionary(const std::vector<SourceArticle>& articles, c
         }
         EnglishGroup& g = groups[it->second];
         g.transcriptions.insert(g.transcriptions.end(), a.transcriptions.begin(), a.transcriptions.end());
+        // A word the source gives for several senses is the general translation ("house":
+        // къща in five senses, стопанство in one): it comes first; otherwise the source's order.
+        std::vector<std::pair<std::string, std::size_t>> items; // word, number of senses
         for (const SourceSense& s : a.senses) {
+            std::vector<std::string> seen;
             for (const std::string& item : splitTranslationLine(s.translations)) {
-                if (auto bg = toBulgarianHeadword(item, st.bulgarian)) {
-                    const std::pair<std::string, std::uint8_t> link{*bg, pos.code};
-                    if (std::find(g.translations.begin(), g.translations.end(), link) == g.translations.end()) {
-                        g.translations.push_back(link);
-                    }
+                auto bg = toBulgarianHeadword(item, st.bulgarian);
+                if (!bg || std::find(seen.begin(), seen.end(), *bg) != seen.end()) continue;
+                seen.push_back(*bg);
+                const auto known = std::find_if(items.begin(), items.end(), [&](const auto& x) { return x.first == *bg; });
+                if (known == items.end()) {
+                    items.emplace_back(*bg, 1);
+                } else {
+                    ++known->second;
                 }
+            }
+        }
+        std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+        for (const auto& [word, senses] : items) {
+            const std::pair<std::string, std::uint8_t> link{word, pos.code};
+            if (std::find(g.translations.begin(), g.translations.end(), link) == g.translations.end()) {
+                g.translations.push_back(link);
             }
         }
     }

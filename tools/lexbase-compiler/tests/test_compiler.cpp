@@ -254,6 +254,25 @@ TEST(Transcriptions, ApostropheWordsAndEmptyBrackets)
     EXPECT_EQ(asked, (std::vector<std::string>{"I don't know", "take to one's heels"}));
 }
 
+TEST(Translations, WordsOfSeveralSensesComeFirst)
+{
+    IpaMap ipa;
+    std::string error;
+    ASSERT_TRUE(ipa.load(LEXC_IPA_TABLE, error)) << error;
+    const std::vector<SourceArticle> articles = {
+        {"house", {}, "n", {{"стопа́нство, къща"}, {"къ́ща, къща"}, {"ка́мара, дом"}, {"дом, къща"}}},
+        {"house", {}, "v", {{"помещавам"}}},
+    };
+    const CompiledDictionary d = buildDictionary(articles, ipa);
+    ASSERT_EQ(d.english.size(), 1u);
+    std::vector<std::string> order;
+    for (std::int32_t b : d.englishLinks[0].values) {
+        order.push_back(codepage::utf16ToUtf8(codepage::toUtf16(d.bulgarian[std::size_t(b)], 1251)));
+    }
+    // къща in three senses, дом in two, the rest in the source's order; verbs after nouns.
+    EXPECT_EQ(order, (std::vector<std::string>{"къща", "дом", "стопанство", "камара", "помещавам"}));
+}
+
 TEST(Transcriptions, TheSynthesiserGivesBritishReferences)
 {
     ASSERT_TRUE(pronouncer().ready()) << pronouncer().error();
