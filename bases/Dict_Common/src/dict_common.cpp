@@ -329,6 +329,11 @@ int DictCommon::GetEntryCount() { return m_sides[m_direction].words.entryCount()
 
 std::string DictCommon::keyBytes(int d, std::u16string_view key) const
 {
+    std::u16string spelled;
+    if (m_pair.spellKey != nullptr) {
+        spelled = m_pair.spellKey(d, key);
+        key = spelled;
+    }
     std::string bytes = (d == 0 && m_pair.utf8FirstLanguage)
                             ? codepage::utf16ToUtf8(key)
                             : codepage::fromUtf16(key, m_pair.tables[d]->codePage);

@@ -7,6 +7,33 @@
 namespace orvida::engbul {
 namespace {
 
+// Code page 1251 has no ѝ (the pronoun "her"); the word list spells it "и`" so that it stays
+// apart from the conjunction и, and a typed ѝ (also as и + combining grave) is spelled so too.
+// ѐ is only е with a stress mark.
+std::u16string spellBulgarianKey(int direction, std::u16string_view key)
+{
+    if (direction != 1) {
+        return std::u16string(key);
+    }
+    std::u16string out;
+    out.reserve(key.size() + 2);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i];
+        const bool graveFollows = i + 1 < key.size() && key[i + 1] == 0x0300;
+        if (c == u'ѝ' || c == u'Ѝ' || ((c == u'и' || c == u'И') && graveFollows)) {
+            out += (c == u'ѝ' || c == u'и') ? u"и`" : u"И`";
+            i += graveFollows ? 1 : 0;
+        } else if (c == u'ѐ') {
+            out += u'е';
+        } else if (c == u'Ѐ') {
+            out += u'Е';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 dict::PairDescription describePair()
 {
     dict::PairDescription p{};
@@ -15,6 +42,7 @@ dict::PairDescription describePair()
     p.tables[0] = &englishTables();
     p.tables[1] = &bulgarianTables();
     p.utf8FirstLanguage = true;
+    p.spellKey = spellBulgarianKey;
     return p;
 }
 

@@ -357,6 +357,16 @@ TEST_F(LexbaseModule, BulgarianLookupFoldsCaseAndYo)
     EXPECT_EQ(r1, r2);
     EXPECT_EQ(s_dict->Compare(u"Ёлха", u"елха"), 0);
     EXPECT_LT(s_dict->Compare(u"zebra", u"аба"), 0);
+    // The pronoun ѝ, which code page 1251 lacks, is stored as "и`": typed either way, it is
+    // found, and not as the conjunction и.
+    const int her = s_dict->Search(u"и`", a, 256);
+    ASSERT_GE(her, 0);
+    EXPECT_EQ(text(a), u"и`");
+    EXPECT_EQ(s_dict->Search(u"ѝ", nullptr, 0), her);
+    EXPECT_EQ(s_dict->Search(u"и\u0300", nullptr, 0), her);
+    EXPECT_NE(s_dict->Search(u"и", nullptr, 0), her);
+    s_dict->ConvertKey(u"ѝ", a, 256);
+    EXPECT_EQ(text(a), u"и`");
 }
 
 } // namespace

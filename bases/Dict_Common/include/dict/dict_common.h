@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvida::dict {
@@ -28,6 +29,8 @@ struct PairDescription {
     // Direction-0 headwords are stored as UTF-8 (keys of that direction are compared as UTF-8
     // too); otherwise each direction's words are in its tables' code page.
     bool utf8FirstLanguage = true;
+    // Spells a typed key as the pair's data spells words its code page lacks (null: as typed).
+    std::u16string (*spellKey)(int direction, std::u16string_view key) = nullptr;
 };
 
 // The implementation shared by all language pairs: readers of the word data, masks and
