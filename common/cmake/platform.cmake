@@ -1,10 +1,12 @@
-# Platform layer: code pages, files, registry store, folders, libraries, processes, Base64.
+# Platform layer: code pages, files, registry store, folders, libraries, processes, Base64,
+# JSON text for the command-line tools.
 target_sources(common PRIVATE
   src/atomic_file.cpp
   src/base64.cpp
   src/codepage.cpp
   src/dynamic_library.cpp
   src/folders.cpp
+  src/json_text.cpp
   src/process.cpp
   src/registry.cpp
   src/registry_text.cpp
@@ -20,6 +22,7 @@ suite_add_test(common_platform_tests
     tests/test_codepage.cpp
     tests/test_dynamic_library.cpp
     tests/test_folders.cpp
+    tests/test_json_text.cpp
     tests/test_process.cpp
     tests/test_registry.cpp
   LIBS common)

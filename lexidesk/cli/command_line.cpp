@@ -8,6 +8,7 @@
 
 #include "common/codepage.h"
 #include "common/folders.h"
+#include "common/json_text.h"
 #include "common/locale_table.h"
 
 #include <cstdlib>
@@ -29,27 +30,7 @@ struct PrintedMessages : UserMessages {
     }
 };
 
-std::string jsonString(std::u16string_view text)
-{
-    std::string out = "\"";
-    for (char c : toUtf8(text)) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
+std::string jsonString(std::u16string_view text) { return orvida::jsonQuoted(toUtf8(text)); }
 
 const char* kindName(PieceKind k)
 {

@@ -4,6 +4,7 @@
 
 #include "common/codepage.h"
 #include "common/dynamic_library.h"
+#include "common/json_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,27 +43,7 @@ std::string utf8(const char16_t* s)
 
 std::u16string utf16(std::string_view s) { return orvida::codepage::utf8ToUtf16(s); }
 
-std::string json(std::string_view s)
-{
-    std::string out = "\"";
-    for (char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
+std::string json(std::string_view s) { return orvida::jsonQuoted(s); }
 
 std::filesystem::path defaultModule()
 {
