@@ -201,7 +201,7 @@ TEST(LexbaseCommandLine, LookupPrintsTheArticleForScripts)
         std::vector<std::string> expected; // lines the output must hold
     } cases[] = {
         {"--lookup cat", {"cat ", "[N]", "      <котка>", "[V]"}},
-        {"--lookup котка", {"котка ", "      <cat> (kat)"}},
+        {"--lookup котка", {"котка ", "      <cat> (kæt)"}},
         {"--lookup house --lang en", {"house ", "      <къща>"}},
         {"--lookup water", {"water ", "      <вода>"}},
         {"--lookup book --json", {"{\"query\":\"book\""}},

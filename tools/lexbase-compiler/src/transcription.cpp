@@ -80,6 +80,17 @@ bool isVowel(char32_t c)
 
 bool isStress(char32_t c) { return c == U'ˈ' || c == U'ˌ'; }
 
+// An "a" that is a vowel of its own: not the start of the diphthongs aɪ and aʊ, and not the
+// long open "aː" of regional forms.
+bool isBareA(std::u32string_view s, std::size_t i)
+{
+    if (s[i] != U'a') {
+        return false;
+    }
+    const char32_t next = i + 1 < s.size() ? s[i + 1] : U'\0';
+    return next != U'ɪ' && next != U'ʊ' && next != U'ː';
+}
+
 // Consonant clusters that may open an English syllable (r, l, w, j, g in their IPA forms too).
 bool isOnset(std::u32string cluster)
 {
@@ -206,11 +217,7 @@ std::u32string fixGeneratedTranscription(std::u32string_view ipa)
 {
     std::u32string s;
     for (std::size_t i = 0; i < ipa.size(); ++i) {
-        char32_t c = ipa[i];
-        if (c == U'a' && !(i + 1 < ipa.size() && (ipa[i + 1] == U'ɪ' || ipa[i + 1] == U'ʊ'))) {
-            c = U'æ';
-        }
-        s += c;
+        s += isBareA(ipa, i) ? U'æ' : ipa[i];
     }
     std::u32string out;
     for (char32_t c : s) {
@@ -308,7 +315,7 @@ std::u32string comparableTranscription(std::u32string_view ipa)
     }
     // The synthesiser writes "a" for æ outside the diphthongs aɪ and aʊ.
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == U'a' && !(i + 1 < s.size() && (s[i + 1] == U'ɪ' || s[i + 1] == U'ʊ'))) {
+        if (isBareA(s, i)) {
             s[i] = U'æ';
         }
     }
@@ -359,6 +366,24 @@ int styleScore(const SourceTranscription& candidate)
     return score;
 }
 
+// A dictionary transcription with "a" where learners are taught æ ("kat" beside "kæt"): both
+// read alike against the reference, so on a tie the æ form is the one to show (and only an æ
+// form: "ˈtʃastɪti" gives way to "ˈtʃæstɪti", not to "ˈtʃeɪstɪti"). The synthesiser's own "a"
+// is turned into æ when stored, so it does not count.
+bool writesBareA(const SourceTranscription& candidate)
+{
+    if (candidate.kind == TranscriptionKind::Generated) {
+        return false;
+    }
+    const std::u32string t = toUtf32(candidate.text);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (isBareA(t, i)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int chooseTranscription(const std::vector<SourceTranscription>& candidates, std::u32string_view reference)
@@ -367,17 +392,24 @@ int chooseTranscription(const std::vector<SourceTranscription>& candidates, std:
     int best = -1;
     std::size_t bestDistance = 0;
     int bestScore = 0;
+    bool bestBareA = false;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const int score = styleScore(candidates[i]);
+        const bool bareA = writesBareA(candidates[i]);
+        const bool aeForm = !bareA && candidates[i].text.find("æ") != std::string::npos;
         std::size_t distance =
             target.empty() ? 0 : editDistance(comparableTranscription(toUtf32(candidates[i].text)), target);
         if (score <= -100) {
             distance += 1000; // fragments stay last however close they come
         }
-        if (best < 0 || distance < bestDistance || (distance == bestDistance && score > bestScore)) {
+        const bool better = best < 0 || distance < bestDistance ||
+                            (distance == bestDistance && score > bestScore) ||
+                            (distance == bestDistance && score == bestScore && bestBareA && aeForm);
+        if (better) {
             best = static_cast<int>(i);
             bestDistance = distance;
             bestScore = score;
+            bestBareA = bareA;
         }
     }
     return best;

@@ -169,12 +169,26 @@ TEST(Transcriptions, MappingFixingAndChoosing)
     EXPECT_EQ(map.toSymbols(toUtf32("lɑːd͡ʒ"), &unknown), "l\x8B:d\x91"); // tie bar dropped
     EXPECT_EQ(map.toSymbols(toUtf32("bɚ☃"), &unknown), "b\x92r");
     EXPECT_EQ(unknown, 1u);
-    // The synthesiser's "a" is æ, its stress mark moves to the start of the syllable.
-    EXPECT_EQ(fixGeneratedTranscription(U"at lˈɑːdʒ"), U"æt ˈlɑːdʒ");
-    EXPECT_EQ(fixGeneratedTranscription(U"skˈəʊp"), U"ˈskəʊp");
-    EXPECT_EQ(fixGeneratedTranscription(U"ɛkspˈɛnsɪv"), U"ɛkˈspɛnsɪv");
-    EXPECT_EQ(fixGeneratedTranscription(U"sˌɒɡdiˈɑːnə"), U"ˌsɒɡdiˈɑːnə");
-    EXPECT_EQ(fixGeneratedTranscription(U"ˈaɪ"), U"ˈaɪ");
+    // The synthesiser's "a" is æ (not in aɪ, aʊ, aː), its stress mark moves to the start of the
+    // syllable.
+    const std::pair<std::u32string_view, std::u32string_view> generated[] = {
+        {U"at lˈɑːdʒ", U"æt ˈlɑːdʒ"},
+        {U"kˈat", U"ˈkæt"},
+        {U"tˈalənt", U"ˈtælənt"},
+        {U"blˈak", U"ˈblæk"},
+        {U"hˈapi", U"ˈhæpi"},
+        {U"tˈaɪm", U"ˈtaɪm"},
+        {U"ɐbˈaʊt", U"ɐˈbaʊt"},
+        {U"fˈɑːðə", U"ˈfɑːðə"},
+        {U"bˈaːd", U"ˈbaːd"},
+        {U"skˈəʊp", U"ˈskəʊp"},
+        {U"ɛkspˈɛnsɪv", U"ɛkˈspɛnsɪv"},
+        {U"sˌɒɡdiˈɑːnə", U"ˌsɒɡdiˈɑːnə"},
+        {U"ˈaɪ", U"ˈaɪ"},
+    };
+    for (std::size_t i = 0; i < std::size(generated); ++i) {
+        EXPECT_EQ(fixGeneratedTranscription(generated[i].first), generated[i].second) << "case " << i;
+    }
     const std::vector<SourceTranscription> cands = {
         {TranscriptionKind::Phonemic, "-sæt"},
         {TranscriptionKind::Phonemic, "lɑɹdʒ"},
@@ -209,6 +223,15 @@ TEST(Transcriptions, ClosestToTheReferencePronunciationWins)
         {"good", {{K::Phonemic, "ɡʊ(d)"}, {K::Phonemic, "ɡʊd"}, {K::Phonetic, "[ɡɪ̈d]"}}, U"ɡˈʊd", 1},
         {"bear", {{K::Phonemic, "bɑɹ"}, {K::Phonemic, "bɛə(ɹ)"}, {K::Phonemic, "bɪə"}}, U"bˈeə", 1},
         {"fire", {{K::Phonetic, "[faɪ̯ə]"}, {K::Phonemic, "ˈfaɪ.ə"}, {K::Phonetic, "[ˈfaː]"}}, U"fˈaɪə", 1},
+        // "kat" and "kæt" read alike against the synthesiser's "kˈat": the æ form is shown.
+        {"cat", {{K::Phonemic, "kat"}, {K::Phonemic, "kæt"}, {K::Phonetic, "[kʰæt]"}}, U"kˈat", 1},
+        {"talent", {{K::Phonemic, "ˈtalənt"}, {K::Phonemic, "ˈtælənt"}}, U"tˈalənt", 1},
+        // All three equally far from the synthesiser's odd "tʃˈɑːstɪtɪ": the bare "a" gives way
+        // to the æ form, not to another vowel.
+        {"chastity",
+         {{K::Phonemic, "ˈt͡ʃastɪti"}, {K::Phonemic, "ˈt͡ʃeɪstɪti"}, {K::Phonemic, "ˈt͡ʃæstɪti"}},
+         U"tʃˈɑːstɪtɪ", 2},
+        {"time", {{K::Phonemic, "tɑɪm"}, {K::Phonemic, "taɪm"}}, U"tˈaɪm", 1},
         // A fragment never wins, however close it comes.
         {"-ism", {{K::Phonemic, "-ɪzəm"}, {K::Phonemic, "ˈɪzəm"}}, U"ɪzəm", 1},
     };
@@ -217,6 +240,9 @@ TEST(Transcriptions, ClosestToTheReferencePronunciationWins)
     }
     // Without a reference, optional sounds lose against the full form.
     EXPECT_EQ(chooseTranscription({{K::Phonemic, "ɡʊ(d)"}, {K::Phonemic, "ɡʊd"}}), 1);
+    EXPECT_EQ(chooseTranscription({{K::Phonemic, "kat"}, {K::Phonemic, "kæt"}}), 1);
+    // The synthesiser's own "a" is stored as æ: it is no reason to pass over its form.
+    EXPECT_EQ(chooseTranscription({{K::Generated, "kˈat"}, {K::Generated, "kˈæt"}}), 0);
     EXPECT_EQ(comparableTranscription(U"ˈbæŋ.kə(ɹ)"), comparableTranscription(U"bˈaŋkə"));
 }
 
