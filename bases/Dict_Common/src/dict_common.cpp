@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace orvida::dict {
 namespace {
@@ -117,12 +118,76 @@ std::size_t phoneticInto(const LanguageTables& t, std::string_view symbols, char
     return o;
 }
 
+constexpr char kPosMaskMagic[4] = {'P', 'M', 'S', 'K'};
+constexpr std::size_t kPosMaskHeader = 8;
+
+std::uint32_t readLe32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+
+void writeLe32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) {
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+}
+
+} // namespace
+
 std::uint32_t posBit(std::uint8_t attribute)
 {
     return 1u << ((attribute - 1u) & 31u);
 }
 
-} // namespace
+std::vector<std::uint32_t> computePosMasks(LinkListReader& links, std::int32_t entryCount)
+{
+    std::vector<std::uint32_t> masks(static_cast<std::size_t>(std::max<std::int32_t>(entryCount, 0)), 0);
+    // A link list shorter than its word list leaves the rest without translations.
+    const std::int32_t linked =
+        std::min<std::int32_t>(static_cast<std::int32_t>(masks.size()), static_cast<std::int32_t>(links.entryCount()));
+    for (std::int32_t e = 0; e < linked; ++e) {
+        if ((e == 0 ? links.read(0) : links.next()) != DecodeStatus::Ok) {
+            break;
+        }
+        std::uint32_t mask = 0;
+        for (std::uint8_t a : links.attributes()) {
+            mask |= posBit(a);
+        }
+        masks[static_cast<std::size_t>(e)] = mask;
+    }
+    return masks;
+}
+
+std::vector<std::uint8_t> encodePosMasks(std::span<const std::uint32_t> masks)
+{
+    std::vector<std::uint8_t> out(kPosMaskHeader + 4 * masks.size());
+    std::memcpy(out.data(), kPosMaskMagic, 4);
+    writeLe32(out.data() + 4, static_cast<std::uint32_t>(masks.size()));
+    for (std::size_t e = 0; e < masks.size(); ++e) {
+        writeLe32(out.data() + kPosMaskHeader + 4 * e, masks[e]);
+    }
+    return out;
+}
+
+bool decodePosMasks(std::span<const std::uint8_t> bytes, std::int32_t entryCount,
+                    std::vector<std::uint32_t>& out)
+{
+    if (entryCount < 0 || bytes.size() < kPosMaskHeader ||
+        std::memcmp(bytes.data(), kPosMaskMagic, 4) != 0 ||
+        readLe32(bytes.data() + 4) != static_cast<std::uint32_t>(entryCount) ||
+        (bytes.size() - kPosMaskHeader) / 4 < static_cast<std::size_t>(entryCount)) {
+        return false;
+    }
+    std::vector<std::uint32_t> masks(static_cast<std::size_t>(entryCount));
+    const std::uint8_t* p = bytes.data() + kPosMaskHeader;
+    for (std::size_t e = 0; e < masks.size(); ++e, p += 4) {
+        masks[e] = readLe32(p);
+    }
+    out = std::move(masks);
+    return true;
+}
 
 DictCommon::DictCommon(const PairDescription& pair) : m_pair(pair) {}
 
@@ -135,6 +200,8 @@ void DictCommon::clearData()
     }
     m_transcriptions = WordLookup{};
     m_transcriptionLinks = LinkListReader{};
+    m_posMaskBytes[0] = {};
+    m_posMaskBytes[1] = {};
     m_loaded = false;
 }
 
@@ -154,6 +221,8 @@ bool DictCommon::loadData(const DictBlobs& blobs)
         clearData();
         return false;
     }
+    m_posMaskBytes[0] = blobs.posMasks[0];
+    m_posMaskBytes[1] = blobs.posMasks[1];
     m_loaded = true;
     // Masks and browsing flags of a direction are built when the direction is first used, so
     // a host that looks up one word pays for one list only.
@@ -209,18 +278,10 @@ void DictCommon::ensureBuilt(int d)
     if (d == 0) {
         markHidden(d, "");
     }
-    // One sequential pass over the links gives the part-of-speech masks.
-    // A link list shorter than its word list leaves the rest without translations.
-    const std::int32_t linked = std::min<std::int32_t>(n, static_cast<std::int32_t>(s.links.entryCount()));
-    for (std::int32_t e = 0; e < linked; ++e) {
-        if ((e == 0 ? s.links.read(0) : s.links.next()) != DecodeStatus::Ok) {
-            break;
-        }
-        std::uint32_t mask = 0;
-        for (std::uint8_t a : s.links.attributes()) {
-            mask |= posBit(a);
-        }
-        s.posMask[static_cast<std::size_t>(e)] = mask;
+    // Masks precomputed by the compiler, when they fit this word list; otherwise one
+    // sequential pass over the links gives them.
+    if (!decodePosMasks(m_posMaskBytes[d], n, s.posMask)) {
+        s.posMask = computePosMasks(s.links, n);
     }
     rebuildPositions(d);
 }
@@ -254,10 +315,14 @@ void DictCommon::rebuildPositions(int d)
 
 int DictCommon::SetFilter(std::int32_t mask)
 {
+    // A built list's positions always follow the current filter: a list built just now, or
+    // a filter that did not change, needs no second pass.
+    const bool changed = mask != m_filter;
+    const bool builtBefore[2] = {m_sides[0].built, m_sides[1].built};
     m_filter = mask;
     ensureBuilt(m_direction);
     for (int d = 0; d < 2; ++d) {
-        if (m_sides[d].built) {
+        if (changed && builtBefore[d]) {
             rebuildPositions(d);
         }
     }

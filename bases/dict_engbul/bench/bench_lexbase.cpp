@@ -14,14 +14,14 @@ namespace {
 using namespace orvida;
 
 struct Data {
-    std::vector<std::uint8_t> blobs[6];
+    std::vector<std::uint8_t> blobs[8];
     dict::DictBlobs spans;
     std::vector<std::u16string> keys[2];
 
     Data()
     {
-        const int ids[6] = {105, 104, 103, 102, 111, 110};
-        for (int i = 0; i < 6; ++i) {
+        const int ids[8] = {105, 104, 103, 102, 111, 110, 120, 121};
+        for (int i = 0; i < 8; ++i) {
             std::ifstream in(std::string(LEXBASE_BLOB_DIR) + "/lexbase_" + std::to_string(ids[i]) + ".bin",
                              std::ios::binary);
             blobs[i].assign(std::istreambuf_iterator<char>(in), {});
@@ -32,6 +32,8 @@ struct Data {
         spans.links[1] = blobs[3];
         spans.transcriptions = blobs[4];
         spans.transcriptionLinks = blobs[5];
+        spans.posMasks[0] = blobs[6];
+        spans.posMasks[1] = blobs[7];
         engbul::PairDict d(spans);
         if (!d.Open()) return;
         for (int dir = 0; dir < 2; ++dir) {

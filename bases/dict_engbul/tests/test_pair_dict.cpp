@@ -4,10 +4,13 @@
 
 #include "common/codepage.h"
 #include "container/container_encoder.h"
+#include "engbul/engbul_tables.h"
 #include "engbul/pair_dict.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
@@ -349,3 +352,125 @@ TEST(PairDictOpen, FailsOnDamagedDataAndStaysEmpty)
 }
 
 } // namespace
+
+// --- the real word data and its precomputed part-of-speech masks ------------------------
+
+namespace {
+
+// The eight blobs the build compiled: six of word data and the two mask arrays.
+struct BuiltBlobs {
+    std::vector<std::uint8_t> bytes[8];
+    dict::DictBlobs spans(bool withMasks) const
+    {
+        dict::DictBlobs b;
+        b.words[0] = bytes[0];
+        b.words[1] = bytes[1];
+        b.links[0] = bytes[2];
+        b.links[1] = bytes[3];
+        b.transcriptions = bytes[4];
+        b.transcriptionLinks = bytes[5];
+        if (withMasks) {
+            b.posMasks[0] = bytes[6];
+            b.posMasks[1] = bytes[7];
+        }
+        return b;
+    }
+};
+
+BuiltBlobs readBuiltBlobs()
+{
+    BuiltBlobs b;
+    const int ids[8] = {105, 104, 103, 102, 111, 110, 120, 121};
+    for (int i = 0; i < 8; ++i) {
+        std::ifstream in(std::string(LEXBASE_BLOB_DIR) + "/lexbase_" + std::to_string(ids[i]) + ".bin",
+                         std::ios::binary);
+        b.bytes[i].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return b;
+}
+
+// Every position of both directions under a filter, as entry indexes.
+std::vector<int> positionsOf(engbul::PairDict& d, std::int32_t filter)
+{
+    std::vector<int> out;
+    d.SetFilter(filter);
+    for (const LanguageId lang : {kLangEnglish, kLangBulgarian}) {
+        d.SetDirection(lang);
+        const int n = d.GetVisibleCount();
+        out.push_back(n);
+        for (int p = 0; p < n; ++p) out.push_back(d.PositionToIndex(lang, p));
+    }
+    d.SetDirection(kLangEnglish);
+    return out;
+}
+
+} // namespace
+
+TEST(EmbeddedPosMasks, EqualTheMasksComputedFromTheLinks)
+{
+    const BuiltBlobs blobs = readBuiltBlobs();
+    for (int d = 0; d < 2; ++d) {
+        ASSERT_FALSE(blobs.bytes[6 + d].empty()) << d;
+        dict::WordLookup words;
+        ASSERT_TRUE(words.open(blobs.bytes[d], d == 0 ? engbul::englishTables() : engbul::bulgarianTables()));
+        dict::LinkListReader links;
+        ASSERT_EQ(links.open(blobs.bytes[2 + d], dict::kDictLinkList), dict::OpenStatus::Ok);
+        const std::vector<std::uint32_t> computed = dict::computePosMasks(links, words.entryCount());
+        std::vector<std::uint32_t> stored;
+        ASSERT_TRUE(dict::decodePosMasks(blobs.bytes[6 + d], words.entryCount(), stored)) << d;
+        EXPECT_EQ(stored, computed) << d;
+        EXPECT_EQ(blobs.bytes[6 + d], dict::encodePosMasks(computed)) << d;
+    }
+
+    // The module with the stored masks and without them (masks computed) shows the same lists
+    // under every filter, one part of speech at a time too.
+    engbul::PairDict stored(blobs.spans(true));
+    engbul::PairDict computed(blobs.spans(false));
+    ASSERT_TRUE(stored.Open());
+    ASSERT_TRUE(computed.Open());
+    for (const std::int32_t filter : {-1, 0, 1 << (N - 1), 1 << (V - 1), (1 << (N - 1)) | 1}) {
+        EXPECT_EQ(positionsOf(stored, filter), positionsOf(computed, filter)) << filter;
+    }
+}
+
+TEST(EmbeddedPosMasks, AMaskArrayOfAnotherEntryCountIsIgnored)
+{
+    BuiltBlobs blobs = readBuiltBlobs();
+    engbul::PairDict reference(blobs.spans(false));
+    ASSERT_TRUE(reference.Open());
+    const std::vector<int> expected = positionsOf(reference, -1);
+
+    // All-zero masks would hide every entry if they were taken.
+    for (int d = 0; d < 2; ++d) {
+        dict::WordLookup words;
+        ASSERT_TRUE(words.open(blobs.bytes[d], d == 0 ? engbul::englishTables() : engbul::bulgarianTables()));
+        const std::vector<std::uint32_t> zeros(std::size_t(words.entryCount()) + 1, 0);
+        blobs.bytes[6 + d] = dict::encodePosMasks(zeros);
+        std::vector<std::uint32_t> out = {7};
+        EXPECT_FALSE(dict::decodePosMasks(blobs.bytes[6 + d], words.entryCount(), out));
+        EXPECT_EQ(out, std::vector<std::uint32_t>{7}); // unchanged on refusal
+    }
+    engbul::PairDict tooLong(blobs.spans(true));
+    ASSERT_TRUE(tooLong.Open());
+    EXPECT_EQ(positionsOf(tooLong, -1), expected);
+
+    // Damaged arrays (cut, bad magic, count saying more than the bytes hold) are ignored too.
+    const std::vector<std::uint8_t> good = readBuiltBlobs().bytes[6];
+    std::vector<std::uint8_t> cut(good.begin(), good.end() - 4), magic = good, header(good.begin(), good.begin() + 8);
+    magic[0] ^= 1;
+    for (const auto* damaged : {&cut, &magic, &header}) {
+        blobs.bytes[6] = *damaged;
+        engbul::PairDict d(blobs.spans(true));
+        ASSERT_TRUE(d.Open());
+        EXPECT_EQ(positionsOf(d, -1), expected);
+    }
+
+    // The same zero masks with the right count are taken: the check above is not vacuous.
+    blobs = readBuiltBlobs();
+    dict::WordLookup english;
+    ASSERT_TRUE(english.open(blobs.bytes[0], engbul::englishTables()));
+    blobs.bytes[6] = dict::encodePosMasks(std::vector<std::uint32_t>(std::size_t(english.entryCount()), 0));
+    engbul::PairDict zero(blobs.spans(true));
+    ASSERT_TRUE(zero.Open());
+    EXPECT_EQ(zero.GetVisibleCount(), 0);
+}

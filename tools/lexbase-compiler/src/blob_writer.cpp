@@ -1,5 +1,7 @@
 #include "blob_writer.h"
 
+#include "dict/dict_common.h"
+
 namespace orvida::lexc {
 namespace {
 
@@ -71,6 +73,36 @@ bool encodeBlobs(const CompiledDictionary& d, std::array<Blob, 6>& blobs, std::s
            links(blobs[3], 102, "Bulgarian translations", d.bulgarianLinks, error) &&
            words(blobs[4], 111, "transcriptions", d.transcriptions, error) &&
            links(blobs[5], 110, "transcription links", d.transcriptionLinks, error);
+}
+
+bool encodePosMaskBlobs(const CompiledDictionary& d, const std::array<Blob, 6>& blobs,
+                        std::array<Blob, 2>& masks, std::string& error)
+{
+    struct Side {
+        int id;
+        const char* role;
+        const Blob& links;
+        std::size_t entries;
+    };
+    const Side sides[2] = {{120, "English POS masks", blobs[2], d.english.size()},
+                           {121, "Bulgarian POS masks", blobs[3], d.bulgarian.size()}};
+    for (int i = 0; i < 2; ++i) {
+        const Side& s = sides[i];
+        dict::LinkListReader reader;
+        if (reader.open(s.links.bytes, dict::kDictLinkList) != dict::OpenStatus::Ok) {
+            error = "list " + std::to_string(s.links.id) + ": cannot be read back";
+            return false;
+        }
+        const std::vector<std::uint32_t> m =
+            dict::computePosMasks(reader, static_cast<std::int32_t>(s.entries));
+        Blob& b = masks[static_cast<std::size_t>(i)];
+        b.id = s.id;
+        b.role = s.role;
+        b.entries = m.size();
+        b.bytes = dict::encodePosMasks(m);
+        b.rawBytes = b.bytes.size();
+    }
+    return true;
 }
 
 } // namespace orvida::lexc

@@ -23,6 +23,13 @@ struct Blob {
 [[nodiscard]] bool encodeBlobs(const CompiledDictionary& d, std::array<Blob, 6>& blobs,
                                std::string& error);
 
+// The precomputed part-of-speech masks of the English (120) and Bulgarian (121) entries,
+// read back from the encoded link blobs 103 and 102 of `blobs` with the module's own reader
+// and mask rule, so that they equal what the module would compute. False with a message when
+// a link blob cannot be read.
+[[nodiscard]] bool encodePosMaskBlobs(const CompiledDictionary& d, const std::array<Blob, 6>& blobs,
+                                      std::array<Blob, 2>& masks, std::string& error);
+
 // The file name of a blob in the output folder: "lexbase_<id>.bin".
 [[nodiscard]] std::string blobFileName(int id);
 

@@ -20,7 +20,7 @@ void usage()
                  "usage: lexbase-compiler --index FILE --dict FILE --ipa-table FILE --out DIR\n"
                  "                        [--dump FILE] [--quiet]\n"
                  "Reads a FreeDict English-Bulgarian database (dictd index and body, the body\n"
-                 "plain or dictzip) and writes lexbase_<id>.bin for ids 102-105, 110, 111.\n");
+                 "plain or dictzip) and writes lexbase_<id>.bin for ids 102-105, 110, 111\n(word data) and 120, 121 (part-of-speech masks).\n");
 }
 
 } // namespace
@@ -86,9 +86,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lexbase-compiler: %s\n", error.c_str());
         return 1;
     }
+    std::array<Blob, 2> masks;
+    if (!encodePosMaskBlobs(d, blobs, masks, error)) {
+        std::fprintf(stderr, "lexbase-compiler: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<const Blob*> outputs;
+    for (const Blob& b : blobs) outputs.push_back(&b);
+    for (const Blob& b : masks) outputs.push_back(&b);
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
-    for (const Blob& b : blobs) {
+    for (const Blob* out : outputs) {
+        const Blob& b = *out;
         const auto path = std::filesystem::path(outDir) / blobFileName(b.id);
         const std::string_view bytes(reinterpret_cast<const char*>(b.bytes.data()), b.bytes.size());
         if (!orvida::writeFileAtomically(path, bytes)) {
@@ -125,7 +134,8 @@ int main(int argc, char** argv)
     for (const auto& [tag, n] : s.approximateTags) std::printf(" %s=%zu", tag.c_str(), n);
     std::printf("\n");
     std::size_t total = 0, raw = 0;
-    for (const Blob& b : blobs) {
+    for (const Blob* out : outputs) {
+        const Blob& b = *out;
         std::printf("  %d %-24s %7zu entries %9zu bytes (raw %9zu)\n", b.id, b.role, b.entries,
                     b.bytes.size(), b.rawBytes);
         total += b.bytes.size();

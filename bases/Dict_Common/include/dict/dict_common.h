@@ -20,7 +20,27 @@ struct DictBlobs {
     std::span<const std::uint8_t> links[2];         // translations of direction 0 and 1
     std::span<const std::uint8_t> transcriptions;   // transcriptions of direction-0 words
     std::span<const std::uint8_t> transcriptionLinks;
+    // Optional precomputed part-of-speech masks of direction 0 and 1 (see encodePosMasks);
+    // empty, damaged or of another entry count: the masks are computed from the links.
+    std::span<const std::uint8_t> posMasks[2];
 };
+
+// The part-of-speech bit of a link attribute (bit attribute − 1, modulo 32).
+std::uint32_t posBit(std::uint8_t attribute);
+
+// The part-of-speech mask of each of `entryCount` entries: the OR of posBit over the entry's
+// link attributes, 0 for an entry without links or past an undecodable record. Reads the
+// links sequentially (moves the reader's current record).
+std::vector<std::uint32_t> computePosMasks(LinkListReader& links, std::int32_t entryCount);
+
+// The mask array as stored: "PMSK", the entry count and one mask per entry, all uint32
+// little-endian. Deterministic.
+std::vector<std::uint8_t> encodePosMasks(std::span<const std::uint32_t> masks);
+
+// Decodes a stored mask array into `out` when it is well formed and holds exactly
+// `entryCount` masks; otherwise false and `out` unchanged.
+bool decodePosMasks(std::span<const std::uint8_t> bytes, std::int32_t entryCount,
+                    std::vector<std::uint32_t>& out);
 
 // What a language pair tells the shared implementation.
 struct PairDescription {
@@ -110,6 +130,7 @@ private:
     std::array<Side, 2> m_sides;
     WordLookup m_transcriptions;
     LinkListReader m_transcriptionLinks;
+    std::span<const std::uint8_t> m_posMaskBytes[2];
     bool m_loaded = false;
     int m_direction = 0;
     std::int32_t m_filter = -1;
