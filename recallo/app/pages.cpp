@@ -119,6 +119,25 @@ GamePage::GamePage(PageId id, const char* nameKey, QWidget* parent) : QWidget(pa
 
 QString GamePage::pageName() const { return T(m_nameKey); }
 
+CardLabel* GamePage::addQuestionCard(int minimumHeight, int stretch)
+{
+    auto* card = new CardLabel(18, this);
+    card->setObjectName(QStringLiteral("questionCard"));
+    card->setMinimumHeight(minimumHeight);
+    gameArea()->addWidget(card, stretch);
+    return card;
+}
+
+CardLabel* GamePage::addAnswerCard(int minimumHeight, int stretch)
+{
+    auto* card = new CardLabel(20, this);
+    card->setObjectName(QStringLiteral("answerCard"));
+    card->setMinimumHeight(minimumHeight);
+    card->setCursor(Qt::PointingHandCursor);
+    gameArea()->addWidget(card, stretch);
+    return card;
+}
+
 QFont GamePage::questionFont(int style) const
 {
     const Game* g = game();
@@ -257,15 +276,8 @@ void GamePage::blockFinished()
 
 FlashCardsPage::FlashCardsPage(QWidget* parent) : GamePage(PageId::FlashCards, "Flash Cards", parent)
 {
-    m_question = new CardLabel(18, this);
-    m_question->setObjectName(QStringLiteral("questionCard"));
-    m_question->setMinimumHeight(130);
-    m_answer = new CardLabel(20, this);
-    m_answer->setObjectName(QStringLiteral("answerCard"));
-    m_answer->setMinimumHeight(110);
-    m_answer->setCursor(Qt::PointingHandCursor);
-    gameArea()->addWidget(m_question, 3);
-    gameArea()->addWidget(m_answer, 2);
+    m_question = addQuestionCard(130, 3);
+    m_answer = addAnswerCard(110, 2);
     auto* row = new QHBoxLayout;
     m_drop = makeButton("Drop_D7", this);
     m_drop->setObjectName(QStringLiteral("drop"));
@@ -334,10 +346,7 @@ void FlashCardsPage::answered(bool known)
 
 TranslationTestPage::TranslationTestPage(QWidget* parent) : GamePage(PageId::TranslationTest, "Translation Test", parent)
 {
-    m_question = new CardLabel(18, this);
-    m_question->setObjectName(QStringLiteral("questionCard"));
-    m_question->setMinimumHeight(100);
-    gameArea()->addWidget(m_question, 2);
+    m_question = addQuestionCard(100, 2);
     m_partOfSpeech = new QLabel(this);
     m_partOfSpeech->setAlignment(Qt::AlignCenter);
     m_partOfSpeech->setFont(uiFont(Labels));
@@ -435,15 +444,8 @@ void TranslationTestPage::clicked(int button)
 
 SpellItRightPage::SpellItRightPage(QWidget* parent) : GamePage(PageId::SpellItRight, "Spell It Right", parent)
 {
-    m_question = new CardLabel(18, this);
-    m_question->setObjectName(QStringLiteral("questionCard"));
-    m_question->setMinimumHeight(110);
-    m_answer = new CardLabel(20, this);
-    m_answer->setObjectName(QStringLiteral("answerCard"));
-    m_answer->setMinimumHeight(80);
-    m_answer->setCursor(Qt::PointingHandCursor);
-    gameArea()->addWidget(m_question, 3);
-    gameArea()->addWidget(m_answer, 2);
+    m_question = addQuestionCard(110, 3);
+    m_answer = addAnswerCard(80, 2);
     auto* label = new QLabel(T("Input Translation:"), this);
     label->setFont(uiFont(Labels));
     gameArea()->addWidget(label);
@@ -626,15 +628,8 @@ void PocketsPage::choose(int pocket)
 PocketCardPage::PocketCardPage(PocketsPage* overview, QWidget* parent)
     : GamePage(PageId::PocketCards, "Pockets", parent), m_overview(overview)
 {
-    m_question = new CardLabel(18, this);
-    m_question->setObjectName(QStringLiteral("questionCard"));
-    m_question->setMinimumHeight(130);
-    m_answer = new CardLabel(20, this);
-    m_answer->setObjectName(QStringLiteral("answerCard"));
-    m_answer->setMinimumHeight(110);
-    m_answer->setCursor(Qt::PointingHandCursor);
-    gameArea()->addWidget(m_question, 3);
-    gameArea()->addWidget(m_answer, 2);
+    m_question = addQuestionCard(130, 3);
+    m_answer = addAnswerCard(110, 2);
     auto* row = new QHBoxLayout;
     m_gotIt = makeButton("Got it!_D15", this);
     m_gotIt->setObjectName(QStringLiteral("gotIt"));

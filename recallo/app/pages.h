@@ -77,6 +77,9 @@ protected:
     QFont questionFont(int style) const;
     QFont answerFont(int style) const;
     QVBoxLayout* gameArea() const { return m_gameArea; }
+    // The question card and the clickable answer card, added to the game area in that order.
+    CardLabel* addQuestionCard(int minimumHeight, int stretch);
+    CardLabel* addAnswerCard(int minimumHeight, int stretch);
     QVBoxLayout* settingsArea() const { return m_settingsArea; }
     CDictFile* dictionary() const { return m_dict; }
     virtual void makeGame(CDictFile* dictionary) = 0;
